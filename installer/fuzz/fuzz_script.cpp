@@ -1,0 +1,51 @@
+// libFuzzer target: a whole run of setup on the recording platform. The
+// input holds, separated by lines "==8<==", the script (setup.ini), a
+// language file (setup.English.txt), an answers file and a command line.
+// Every question nobody answers takes its default, and the run is bounded in
+// lines so that goto loops end.
+#include "dialogs/ask.h"
+#include "frame/startup.h"
+#include "platform/files.h"
+#include "platform/recording/recording.h"
+#include "script/runstate.h"
+#include "script/store.h"
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> parts(const uint8_t* data, size_t size) {
+    static const std::string cut = "\n==8<==\n";
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; out.size() < 3 && (at = input.find(cut, start)) != std::string::npos; start = at + cut.size())
+        out.push_back(input.substr(start, at - start));
+    out.push_back(input.substr(start));
+    out.resize(4);
+    return out;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> p = parts(data, size);
+    recording::reset();
+    recording::addFile("C:\\setup\\setup.ini", p[0]);
+    recording::addFile("C:\\setup\\setup.English.txt", p[1]);
+    if (!p[2].empty()) {
+        recording::addFile("C:\\setup\\answers.txt", p[2]);
+        recording::setEnv("SETUP_ANSWERS", "C:\\setup\\answers.txt");
+    }
+    resetRunState();
+    resetAnswers();
+    run.stepBudget = 3000;
+    std::string commandLine = p[3].substr(0, p[3].find('\n'));
+    setupStartUp(commandLine.c_str());
+    if (runSetupScript() == 0) finishSetupScript();
+    if (run.scriptFile) platFileClose(run.scriptFile);
+    run.scriptFile = nullptr;
+    resetAnswers();
+    clearVariableStore();
+    return 0;
+}
