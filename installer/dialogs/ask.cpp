@@ -4,6 +4,7 @@
 #include "../platform/system.h"
 #include "../platform/ui.h"
 #include <cstdlib>
+#include <vector>
 
 namespace {
 struct AnswersFile {
@@ -31,76 +32,138 @@ bool nextAnswer(std::string& kind, std::string& text) {
     return false;
 }
 
-// Reads the answer of kind; "" in why when it was read.
-bool takeLine(const std::string& wanted, std::string& text, std::string& why) {
-    std::string kind;
-    if (!nextAnswer(kind, text)) {
-        why = "answers file " + answers.path + ": ran out of answers before a \"" + wanted + "\" question";
-        return false;
-    }
-    if (!textEqualNoCase(kind, wanted)) {
-        why = "answers file " + answers.path + ": line " + std::to_string(answers.line) + " answers \"" + kind +
-              "\" but the question is \"" + wanted + "\"";
-        return false;
-    }
-    return true;
+// The kind words that may answer q: its own, and those of its choices.
+std::vector<std::string> kindsOf(const Question& q) {
+    std::vector<std::string> kinds{q.kind};
+    for (const QuestionChoice& c : q.choices)
+        if (!c.kind.empty() && !textEqualNoCase(c.kind, q.kind)) kinds.push_back(c.kind);
+    return kinds;
 }
 
-int choiceFromAnswer(const Question& q, const std::string& answer) {
+std::string joined(const std::vector<std::string>& words, const char* last) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); i++)
+        out += (i == 0 ? "" : i + 1 == words.size() ? last : ", ") + words[i];
+    return out;
+}
+
+std::string where() { return "answers file " + answers.path + ": line " + std::to_string(answers.line); }
+
+// Reads the next answer, whose kind must be one of wanted; the kind read in kind.
+bool takeLine(const std::vector<std::string>& wanted, std::string& kind, std::string& text, std::string& why) {
+    std::string names = "\"" + joined(wanted, "\" or \"") + "\"";
+    if (!nextAnswer(kind, text)) {
+        why = "answers file " + answers.path + ": ran out of answers before a " + names + " question";
+        return false;
+    }
+    for (const std::string& w : wanted)
+        if (textEqualNoCase(kind, w)) return true;
+    why = where() + " answers \"" + kind + "\" but the question is " + names;
+    return false;
+}
+
+std::string trimmedWord(const std::string& answer) {
     // a choice is a word: blanks around it do not count
     size_t first = answer.find_first_not_of(" \t");
-    std::string text = first == std::string::npos ? "" : answer.substr(first, answer.find_last_not_of(" \t") - first + 1);
-    if (q.numbered) {
+    return first == std::string::npos ? "" : answer.substr(first, answer.find_last_not_of(" \t") - first + 1);
+}
+
+bool choiceOfKind(const Question& q, const QuestionChoice& c, const std::string& kind) {
+    return textEqualNoCase(c.kind.empty() ? q.kind : c.kind, kind);
+}
+
+// The choice a line of that kind names: a word, a number from 1 for a list,
+// else a choice of that kind that takes any text; -1 for none.
+int choiceFromAnswer(const Question& q, const std::string& kind, const std::string& answer) {
+    std::string text = trimmedWord(answer);
+    if (q.numbered && textEqualNoCase(kind, q.kind)) {
         char* end = nullptr;
         long n = std::strtol(text.c_str(), &end, 10);
-        if (!text.empty() && end && !*end && n >= 1 && n <= static_cast<long>(q.choices.size()))
-            return static_cast<int>(n - 1);
+        // the n-th entry of the list (its entries have no word; its buttons do)
+        if (!text.empty() && end && !*end)
+            for (size_t i = 0; i < q.choices.size() && n >= 1; i++)
+                if (q.choices[i].word.empty() && --n == 0) return static_cast<int>(i);
     }
     for (size_t i = 0; i < q.choices.size(); i++)
-        if (textEqualNoCase(text, q.choices[i].word)) return static_cast<int>(i);
+        if (!q.choices[i].takesText && choiceOfKind(q, q.choices[i], kind) && textEqualNoCase(text, q.choices[i].word))
+            return static_cast<int>(i);
+    for (size_t i = 0; i < q.choices.size(); i++)
+        if (q.choices[i].takesText && choiceOfKind(q, q.choices[i], kind)) return static_cast<int>(i);
     return -1;
 }
 
 std::string choiceWords(const Question& q) {
-    if (q.numbered) return "a number from 1 to " + std::to_string(q.choices.size());
-    std::string words;
-    for (const QuestionChoice& c : q.choices) words += (words.empty() ? "" : ", ") + c.word;
-    return words;
+    std::vector<std::string> words;
+    size_t entries = 0;
+    for (const QuestionChoice& c : q.choices) entries += q.numbered && c.word.empty() ? 1 : 0;
+    if (entries) words.push_back("a number from 1 to " + std::to_string(entries));
+    for (const QuestionChoice& c : q.choices) {
+        if (q.numbered && c.word.empty()) continue;
+        std::string k = c.kind.empty() ? "" : c.kind + " ";
+        words.push_back(c.takesText ? k + "<text>" : k + c.word);
+    }
+    return joined(words, " or ");
+}
+
+// What the answers file answered, for the run's output.
+void reportAnswer(const Question& q, int choice) {
+    const QuestionChoice& c = q.choices[static_cast<size_t>(choice)];
+    std::string answer = c.takesText ? (c.kind.empty() ? q.kind : c.kind) + " " + q.answerText : c.word;
+    if (q.numbered) answer = std::to_string(choice + 1) + " (" + c.label + ")";
+    std::string title = q.noTitle ? std::string("Error") : q.title.empty() && q.kind != "msgbox" ? q.kind : q.title;
+    // a message box shows its whole text; a dialog the first line of its text
+    std::string text = q.text;
+    if (q.kind != "msgbox") {
+        text = text.substr(0, text.find_first_of("\r\n"));
+        if (text.size() > 100) text = text.substr(0, 97) + "...";
+    }
+    std::string line = "[" + title + "]" + (text.empty() ? "" : " " + text);
+    platReport((line + " -> " + answer + " (answers file)").c_str());
 }
 
 int answerFromFile(Question& q, std::string& why) {
     for (;;) {
         for (QuestionField& f : q.fields) {
-            std::string text;
-            if (!takeLine(f.word, text, why)) return -1;
+            std::string kind, text;
+            if (!takeLine({f.word}, kind, text, why)) return -1;
             if (f.isCheck) {
-                if (textEqualNoCase(text, std::string("yes"))) text = "1";
-                else if (textEqualNoCase(text, std::string("no"))) text = "0";
+                if (textEqualNoCase(trimmedWord(text), std::string("yes"))) text = "1";
+                else if (textEqualNoCase(trimmedWord(text), std::string("no"))) text = "0";
                 else {
-                    why = "answers file " + answers.path + ": line " + std::to_string(answers.line) + ": \"" + f.word +
-                          " " + text + "\" is not yes or no";
+                    why = where() + ": \"" + f.word + " " + text + "\" is not yes or no";
                     return -1;
                 }
             }
+            if (f.maxChars > 0 && text.size() > static_cast<size_t>(f.maxChars))
+                text.resize(static_cast<size_t>(f.maxChars));
             f.value = text;
         }
         int choice = 0;
         if (q.fields.empty() || q.choices.size() != 1) {
-            std::string text;
-            if (!takeLine(q.kind, text, why)) return -1;
-            choice = choiceFromAnswer(q, text);
+            std::string kind, text;
+            if (!takeLine(kindsOf(q), kind, text, why)) return -1;
+            choice = choiceFromAnswer(q, kind, text);
             if (choice < 0) {
-                why = "answers file " + answers.path + ": line " + std::to_string(answers.line) + ": \"" + q.kind + " " +
-                      text + "\" does not answer this question (" + choiceWords(q) + "): " + q.title + ": " + q.text;
+                why = where() + ": \"" + kind + " " + text + "\" does not answer this question (" + choiceWords(q) +
+                      "): " + q.title + (q.kind == "msgbox" ? ": " + q.text : std::string());
                 return -1;
             }
+            if (q.choices[static_cast<size_t>(choice)].takesText) q.answerText = text;
         }
+        const QuestionChoice& c = q.choices[static_cast<size_t>(choice)];
         std::string refused = q.check ? q.check(q, choice) : std::string();
         if (refused.empty()) {
-            platReport(("[" + (q.noTitle ? std::string("Error") : q.title) + "] " + q.text + " -> " +
-                        q.choices[static_cast<size_t>(choice)].word + " (answers file)")
-                           .c_str());
-            return choice;
+            reportAnswer(q, choice);
+            if (!c.keepsOpen) return choice;
+            if (!q.act || !q.act(q, choice, why)) {
+                if (why.empty()) why = "the question \"" + q.kind + "\" could not go on";
+                return -1;
+            }
+            continue;
+        }
+        if (!c.askAgainWhenRefused) {
+            why = where() + ": the dialog cannot take this answer: " + refused;
+            return -1;
         }
         platReport(("answers file: line " + std::to_string(answers.line) + " refused: " + refused).c_str());
     }
@@ -125,7 +188,8 @@ int askQuestion(Question& question, std::string& why) {
         return answerFromFile(question, why);
     }
     int choice = platAsk(question);
-    if (choice < 0) why = "no answer came to the question \"" + question.title + "\"";
+    if (choice == kNoDialog) why = "the dialog \"" + question.kind + "\" cannot be shown";
+    else if (choice < 0) why = "no answer came to the question \"" + question.title + "\"";
     return choice;
 }
 
