@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vexa_version.h>
 
 #include "collision/boxes.h"
 #include "collision/obbtree.h"
@@ -104,6 +105,8 @@ int runZorvex(int argc, char** argv) {
         if (help)
             say("lit source.prj (chemins des textures) et source.3ds (la scene),\n"
                 "ecrit source.m3d (materiaux, objets, arbre de collision) et source.box (boites de collision)\n");
+        else
+            say("zorvex %s\n", VEXA_VERSION);
         return 0;
     }
     std::string name = argv[1];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vexa_version.h>
 
 #include "scene_builder.h"
 #include "support.h"
@@ -113,7 +114,9 @@ TEST(Run, HelpAndVersion) {
                               "ecrit source.m3d (materiaux, objets, arbre de collision) et source.box (boites de "
                               "collision)\n";
     struct Case { const char* arg; std::string console; };
-    const Case cases[] = {{"-h", banner + about}, {"--help", banner + about}, {"--version", banner}};
+    const Case cases[] = {{"-h", banner + about},
+                          {"--help", banner + about},
+                          {"--version", banner + "zorvex " VEXA_VERSION "\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arg);
         RunResult r = runConverter(c.arg);

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vexa_version.h>
 
 namespace {
 const char kUsage[] =
     "usage: setupcheck [DIR]\n"
+    "       setupcheck --help | --version\n"
     "Checks DIR/setup.ini (by default the one in the current folder), every file it\n"
     "includes or parses that can be found there, and every setup.<Language>.txt\n"
     "beside it, the way setup reads them. Each finding is one line,\n"
@@ -20,6 +22,10 @@ const char kUsage[] =
 int main(int argc, char** argv) {
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "/?"))) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::printf("setupcheck %s\n", VEXA_VERSION);
         return 0;
     }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {

@@ -7,6 +7,7 @@
 #include "../script/runstate.h"
 #include <cstdio>
 #include <string>
+#include <vexa_version.h>
 
 namespace {
 const char kLinuxLines[] =
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     }
     if (isHelpRequest(commandLine.c_str())) {
         std::fputs(setupUsage(kLinuxLines).c_str(), stdout);
+        return 0;
+    }
+    if (isVersionRequest(commandLine.c_str())) {
+        std::printf("setup %s\n", VEXA_VERSION);
         return 0;
     }
     resetRunState();

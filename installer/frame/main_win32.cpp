@@ -10,16 +10,18 @@
 #include <commctrl.h>
 #include <objbase.h>
 #include <cstdio>
+#include <string>
+#include <vexa_version.h>
 
 namespace {
 const char kWindowsLines[] =
     "  SETUP_SEARCH_ROOTS=DIR;DIR...  the folders that ApplyOnFiles searches, instead\n"
     "                       of the fixed drives\n";
 
-// The usage goes to standard output when it leads somewhere (a file, a pipe,
-// the console setup was started from); otherwise it is shown in a box.
-void showUsage() {
-    std::string text = setupUsage(kWindowsLines);
+// The usage and the version go to standard output when it leads somewhere
+// (a file, a pipe, the console setup was started from); otherwise they are
+// shown in a box.
+void showText(const std::string& text) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     bool hasOutput = out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN;
     if (!hasOutput && AttachConsole(ATTACH_PARENT_PROCESS) && std::freopen("CONOUT$", "w", stdout)) hasOutput = true;
@@ -99,7 +101,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     appInstance = instance;
     if (isHelpRequest(commandLine)) {
-        showUsage();
+        showText(setupUsage(kWindowsLines));
+        return 0;
+    }
+    if (isVersionRequest(commandLine)) {
+        showText(std::string("setup ") + VEXA_VERSION + "\n");
         return 0;
     }
     resetRunState();

@@ -71,10 +71,15 @@ bool isHelpRequest(const char* commandLine) {
     return false;
 }
 
+bool isVersionRequest(const char* commandLine) {
+    return textEqualNoCase(trimmedBlanks(commandLine ? commandLine : "").c_str(), "--version");
+}
+
 std::string setupUsage(const char* platformLines) {
     std::string text =
         "Usage: setup [/SILENT | /MINI | /UNINSTALL] [DIRECTORY]\n"
         "       setup --help   (or /?)\n"
+        "       setup --version\n"
         "\n"
         "Runs the section [Setup] of the setup.ini in DIRECTORY, or in setup's own\n"
         "folder when none is given; the section [Uninstall] with /UNINSTALL, or when a\n"
@@ -87,6 +92,7 @@ std::string setupUsage(const char* platformLines) {
         "  /MINI        reduced display\n"
         "  /UNINSTALL   runs the section [Uninstall]\n"
         "  --help, /?   prints this text\n"
+        "  --version    prints the program's name and version\n"
         "\n"
         "Environment variables:\n"
         "  SETUP_ANSWERS=FILE   answers every message box and dialog from FILE, one\n"

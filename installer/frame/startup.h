@@ -17,6 +17,8 @@ SetupCommandLine parseSetupCommandLine(const char* commandLine);
 // True for a command line that asks for the usage: "--help", "-h", "-?",
 // "/?" or "/HELP" (ignoring case).
 bool isHelpRequest(const char* commandLine);
+// True for a command line that asks for the version: "--version" (ignoring case).
+bool isVersionRequest(const char* commandLine);
 // The usage: switches, environment variables and exit statuses, followed by
 // the lines about this platform's own variables.
 std::string setupUsage(const char* platformLines);

@@ -64,6 +64,13 @@ TEST(CommandLine, SwitchesDirectoriesAndHelp) {
     for (const char* help : {"--help", "/?", "-h", "-?", "/help", " --help "}) EXPECT_TRUE(isHelpRequest(help)) << help;
     for (const char* other : {"", "/SILENT", "--helpme", "/? /SILENT", "help"}) EXPECT_FALSE(isHelpRequest(other)) << other;
     EXPECT_NE(std::string::npos, setupUsage("").find("SETUP_LOG=FILE"));
+    for (const char* version : {"--version", "--VERSION", " --version "})
+        EXPECT_TRUE(isVersionRequest(version)) << version;
+    for (const char* other : {"", "--help", "--versions", "--version /SILENT", "version", "-v", "/VERSION"})
+        EXPECT_FALSE(isVersionRequest(other)) << other;
+    // a version request is neither help nor a folder to run in
+    EXPECT_FALSE(isHelpRequest("--version"));
+    EXPECT_NE(std::string::npos, setupUsage("").find("setup --version\n"));
 }
 
 class RunRules : public CommandTest {};
