@@ -19,7 +19,8 @@ if(TARGET setup-gtk)
 endif()
 
 # --- the documents and the examples
-install(FILES README.md installer/docs/scripting.md DESTINATION ${VEXA_INSTALL_DOCDIR} COMPONENT tools)
+install(FILES README.md DESTINATION ${VEXA_INSTALL_DOCDIR} COMPONENT tools)
+install(FILES installer/docs/scripting.md DESTINATION ${VEXA_INSTALL_REFDIR} COMPONENT tools)
 if(EXISTS ${PROJECT_SOURCE_DIR}/converter/docs/formats.md)
   install(FILES converter/docs/formats.md DESTINATION ${VEXA_INSTALL_REFDIR} COMPONENT tools)
 endif()

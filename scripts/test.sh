@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything natively and for 32-bit Windows,
 # runs every test natively (plainly and under AddressSanitizer and
 # UndefinedBehaviorSanitizer), fuzzes the converter's and the installer's readers for a bounded
-# time, then runs the Windows builds under Wine.
+# time, makes and checks the Debian package and the Windows archive, then runs the Windows
+# builds under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,6 +59,9 @@ echo "== Windows build (MinGW-w64, i686)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
       -DCMAKE_BUILD_TYPE=Release -DVEXA_WERROR=ON >/dev/null
 cmake --build build-win -j"$jobs"
+
+echo "== the Debian package and the Windows archive, as users get them"
+bash scripts/package-test.sh build build-win
 
 . scripts/wine-env.sh
 wine_choose_build "$root"
