@@ -89,14 +89,6 @@ bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     return true;
 }
 
-std::string firstWordOf(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && isScriptBlank(text[i])) i++;
-    size_t start = i;
-    while (i < text.size() && !isScriptBlank(text[i])) i++;
-    return text.substr(start, i - start);
-}
-
 void describeLines(ScriptFile& file) {
     file.lines.assign(file.pieces.size(), LineInfo());
     file.sections.clear();
@@ -104,23 +96,18 @@ void describeLines(ScriptFile& file) {
     file.nextElseOrEndif.assign(file.pieces.size() + 1, kNone);
     file.nextEndif.assign(file.pieces.size() + 1, kNone);
     for (size_t i = file.pieces.size(); i-- > 0;) {
-        std::string word = firstWordOf(file.pieces[i].text);
-        bool endif = textEqualNoCase(word, "Endif");
-        file.nextEndif[i] = endif ? i : file.nextEndif[i + 1];
-        file.nextElseOrEndif[i] = endif || textEqualNoCase(word, "Else") ? i : file.nextElseOrEndif[i + 1];
+        int stop = blockStopWord(file.pieces[i].text.c_str(), "Else", "Endif");
+        file.nextEndif[i] = stop == 1 ? i : file.nextEndif[i + 1];
+        file.nextElseOrEndif[i] = stop >= 0 ? i : file.nextElseOrEndif[i + 1];
     }
     size_t section = kNone;
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const std::string& text = file.pieces[i].text;
         LineInfo& info = file.lines[i];
-        info.firstWord = firstWordOf(text);
-        size_t p = 0;
-        while (p < text.size() && isScriptBlank(text[p])) p++;
-        if (p < text.size() && text[p] == '[') {
+        info.firstWord = scriptFirstWord(text.c_str());
+        if (scriptHeaderName(text.c_str(), &info.headerName)) {
             info.header = true;
-            info.columnOne = p == 0;
-            size_t end = text.find_first_of("]\n", p + 1);
-            info.headerName = text.substr(p + 1, (end == std::string::npos ? text.size() : end) - p - 1);
+            info.columnOne = endsSection(text.c_str());
             file.sections.insert({lowerAsciiText(info.headerName), i});  // the first of a name stays
             // a header in column one ends the section above; an indented one
             // starts a section only where none runs
@@ -131,7 +118,7 @@ void describeLines(ScriptFile& file) {
         }
         info.runs = section != kNone;
         info.section = section;
-        if (p >= text.size() || text[p] == ';') {
+        if (isScriptComment(text.c_str())) {
             info.comment = true;
             continue;
         }
