@@ -2,7 +2,7 @@
 // characters), lines are parsed by setup's own parser, and If, Else and Endif
 // are followed by setup's skip rules (the first Else or Endif line, no nesting
 // count, past section headers), so that each message says what setup will do.
-#include "check.h"
+#include "checker.h"
 #include "../base/format.h"
 #include "../base/language.h"
 #include "../base/text.h"
@@ -13,63 +13,11 @@
 #include <map>
 #include <set>
 
-namespace {
-
-const size_t kNone = static_cast<size_t>(-1);
+namespace scriptcheck {
 
 std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-// ---- files as setup reads them
-
-struct Piece {
-    std::string text;  // at most 1023 characters, with the line feed that ends the line
-    int line;          // the line of the file it comes from
-    bool tail;         // a later piece of a longer line: setup takes it as a line of its own
-};
-
-// What one piece is to setup.
-struct LineInfo {
-    bool header = false;     // its first non-blank character is "["
-    bool columnOne = false;  // "[" in column one: it ends the section above
-    std::string headerName;
-    std::string firstWord;   // what the skip of If and Else compares
-    bool comment = false;    // blank, or ";" first
-    bool runs = false;       // inside a section (after a header)
-    size_t section = kNone;  // the header of the section it runs in
-    int code = -1;           // the command, -1 for none
-    bool unknown = false;
-    std::string token[2];
-    bool bare[2] = {true, true};
-    bool given[2] = {false, false};
-};
-
-enum FileRole { RoleScript, RoleLanguage, RoleData };
-
-struct ScriptFile {
-    std::string name;
-    FileRole role = RoleScript;
-    std::vector<Piece> pieces;
-    std::vector<LineInfo> lines;
-    std::set<std::string> loadedSections;  // lower-case names some Include runs (language files)
-    bool included = false;                 // some Include loads it (language files)
-    bool read = false;                     // its text could be read
-    size_t firstCD = kNone;                // its first CD line
-    // the first line at or after each line whose first word is Else or Endif,
-    // and Endif: where the skips of If and Else stop
-    std::vector<size_t> nextElseOrEndif, nextEndif;
-    std::map<std::string, size_t> sections;  // lower-case name: its first header line
-};
-
-// A variable written by a line: set, Strcat, GetPgmGroup, GetTempFileName.
-struct Definition {
-    size_t file;
-    size_t piece;
-    std::string name;
-    bool literal;  // set with a quoted text
-    std::string text;
-};
 
 bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     PlatFile* f = platFileOpen(name.c_str(), "rb");
@@ -192,64 +140,6 @@ size_t distanceNoCase(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-class Checker {
-  public:
-    CheckReport run();
-
-  private:
-    std::vector<ScriptFile> files;
-    std::vector<size_t> languages;  // indexes of the language files, by name
-    std::vector<Definition> definitions;
-    std::map<std::string, std::vector<size_t>> definitionsOf;  // lower-case name: its definitions
-    std::set<std::string> written;          // lower-case names of variables some line or command writes
-    std::set<std::string> appended;         // files the script writes with AppendFile
-    struct Message {
-        size_t file;
-        int line;
-        bool error;
-        std::string text;
-        size_t order;
-    };
-    std::vector<Message> messages;
-    std::set<std::string> reported;  // one message said twice (a key missing for two languages...) shows once
-
-    void report(size_t file, int line, bool error, const std::string& text) {
-        std::string key = std::to_string(file) + ":" + std::to_string(line) + (error ? "e" : "w") + text;
-        if (!reported.insert(key).second) return;
-        messages.push_back({file, line, error, text, messages.size()});
-    }
-    void error(size_t file, size_t piece, const std::string& text) {
-        report(file, files[file].pieces[piece].line, true, text);
-    }
-    void warning(size_t file, size_t piece, const std::string& text) {
-        report(file, files[file].pieces[piece].line, false, text);
-    }
-    int lineOf(size_t file, size_t piece) const { return files[file].pieces[piece].line; }
-
-    size_t addFile(const std::string& name, FileRole role);
-    size_t fileNamed(const std::string& name) const;
-    void findLanguageFiles();
-    void discover(size_t file);
-    std::vector<size_t> includedFiles(size_t file, size_t piece) const;
-    void collectDefinitions();
-
-    void checkPieces(size_t file);
-    void checkLine(size_t file, size_t piece);
-    void checkArguments(size_t file, size_t piece, const CommandRow& row);
-    void checkSections(size_t file);
-    void checkBlocks(size_t file, size_t header);
-    void checkSkip(size_t file, size_t from, size_t sectionEnd, size_t target, bool fromIf,
-                   const std::map<size_t, size_t>& owner);
-    bool sameEffect(size_t file, size_t stop, size_t target) const;
-    void checkSilentBoxes(size_t file, size_t header);
-    void checkKeys();
-    void checkConversions();
-    void checkSetupTypes();
-    void checkText(size_t file, size_t piece, const std::string& subject, const std::string& text, int args);
-    bool isDefinedIn(size_t language, const std::string& name) const;
-    bool definedInScript(const std::string& name) const;
-    const std::vector<size_t>& definitionsNamed(const std::string& name) const;
-};
 
 size_t Checker::fileNamed(const std::string& name) const {
     for (size_t i = 0; i < files.size(); i++)
@@ -817,10 +707,10 @@ CheckReport Checker::run() {
     return result;
 }
 
-}  // namespace
+}  // namespace scriptcheck
 
 CheckReport checkSetupScripts() {
-    Checker checker;
+    scriptcheck::Checker checker;
     return checker.run();
 }
 
@@ -831,7 +721,7 @@ std::string formatCheckReport(const CheckReport& report, const std::string& pref
         if (m.line > 0) out += ":" + std::to_string(m.line);
         out += std::string(": ") + (m.error ? "error: " : "warning: ") + m.text + "\n";
     }
-    out += "setupcheck: " + plural(report.files, "file", "files") + " checked, " +
-           plural(report.errors, "error", "errors") + ", " + plural(report.warnings, "warning", "warnings") + "\n";
+    out += "setupcheck: " + scriptcheck::plural(report.files, "file", "files") + " checked, " +
+           scriptcheck::plural(report.errors, "error", "errors") + ", " + scriptcheck::plural(report.warnings, "warning", "warnings") + "\n";
     return out;
 }
