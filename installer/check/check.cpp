@@ -232,7 +232,10 @@ void Checker::collectDefinitions() {
                 definitions.push_back({f, i, info.token[0], literal, literal ? info.token[1] : ""});
                 written.insert(lowerAsciiText(info.token[0]));
             }
-            for (const char* const* v = row->sets; *v; v++) written.insert(lowerAsciiText(*v));
+            for (const char* const* v = row->sets; *v; v++) {
+                written.insert(lowerAsciiText(*v));
+                if (info.code != CmdGetSystemVars || !textEqualNoCase(*v, "SRCDIR")) setByCommands.insert(lowerAsciiText(*v));
+            }
             if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(info.token[1]));
         }
     }
@@ -301,6 +304,7 @@ void Checker::checkLine(size_t f, size_t i) {
         return;
     }
     checkArguments(f, i, *commandRow(info.code));
+    checkMedium(f, i);
 }
 
 void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
@@ -331,7 +335,7 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
             if (isRelativePath(token) && !afterCD && fileNamed(token) == kNone && !appended.count(sameFileKey(token)))
                 error(f, i, std::string(row.word) + " names the file \"" + token + "\", which does not exist");
         }
-        if (kind == ArgFile && isRelativePath(token) && !afterCD && !platFileReadable(token.c_str()) &&
+        if (kind == ArgFile && info.code != CmdShowFile && isRelativePath(token) && !afterCD && !platFileReadable(token.c_str()) &&
             !appended.count(sameFileKey(token)) && folderExists(token)) {
             std::string text = std::string(row.word) + " names the file \"" + token + "\", which does not exist";
             if (info.code == CmdParseFile) error(f, i, text);
@@ -675,6 +679,7 @@ CheckReport Checker::run() {
         for (size_t f = 0; f < files.size(); f++)
             if (files[f].role == RoleScript || files[f].role == RoleLanguage) discover(f);
         collectDefinitions();
+        collectMediumTests();
         if (findSection(files[script], "Setup") == kNone)
             report(script, 0, true, "there is no section \"Setup\", which setup runs");
         for (size_t f = 0; f < files.size(); f++) {

@@ -85,6 +85,8 @@ class Checker {
     std::map<std::string, std::vector<size_t>> definitionsOf;  // lower-case name: its definitions
     std::set<std::string> written;          // lower-case names of variables some line or command writes
     std::set<std::string> appended;         // files the script writes with AppendFile
+    std::set<std::string> setByCommands;    // lower-case names of variables a command sets besides set and Strcat
+    std::set<std::string> testedByExist;    // files some Exist line tests (keys of sameFileKey)
     struct Message {
         size_t file;
         int line;
@@ -114,6 +116,14 @@ class Checker {
     void discover(size_t file);
     std::vector<size_t> includedFiles(size_t file, size_t piece) const;
     void collectDefinitions();
+
+    // The text argument a of a line has wherever it runs: quoted, or a
+    // variable that the script sets to one quoted text and nothing else sets.
+    bool literalValue(size_t file, size_t piece, int a, std::string* value) const;
+    bool oneLiteralDefinition(const std::string& name, std::string* value) const;
+    std::string sourceFolder() const;
+    void collectMediumTests();
+    void checkMedium(size_t file, size_t piece);
 
     void checkPieces(size_t file);
     void checkLine(size_t file, size_t piece);
