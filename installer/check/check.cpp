@@ -243,7 +243,24 @@ void Checker::collectDefinitions() {
 
 // ---- lines
 
+// A file whose lines end with a carriage return alone is one long line to
+// setup, which reads lines up to a line feed.
+void Checker::checkLineEnds(size_t f) {
+    for (const Piece& piece : files[f].pieces) {
+        size_t cr = piece.text.find('\r');
+        while (cr != std::string::npos && cr + 1 < piece.text.size() && piece.text[cr + 1] == '\n')
+            cr = piece.text.find('\r', cr + 1);
+        if (cr == std::string::npos || cr + 1 >= piece.text.size()) continue;
+        report(f, piece.line, true,
+               "this line holds carriage returns that end no line (old Mac line ends): setup reads lines up to a "
+               "line feed, so it takes them as one line and runs nothing of it; save the file with Windows or Unix "
+               "line ends");
+        return;
+    }
+}
+
 void Checker::checkPieces(size_t f) {
+    checkLineEnds(f);
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const Piece& piece = file.pieces[i];
@@ -686,6 +703,7 @@ CheckReport Checker::run() {
             checkPieces(f);
             if (files[f].role != RoleData) checkSections(f);
         }
+        checkLoops();
         checkKeys();
         checkConversions();
         checkSetupTypes();

@@ -134,6 +134,8 @@ class Checker {
                    const std::map<size_t, size_t>& owner);
     bool sameEffect(size_t file, size_t stop, size_t target) const;
     void checkSilentBoxes(size_t file, size_t header);
+    void checkLoops();
+    void checkLineEnds(size_t file);
     void checkKeys();
     void checkConversions();
     void checkSetupTypes();

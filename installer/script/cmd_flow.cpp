@@ -70,6 +70,14 @@ void doInclude(CommandCall& c) {
                          file ? platFailureText() : "");
         return;
     }
+    if (hasBareCarriageReturns(f)) {
+        platFileClose(f);
+        run.condition = 0;
+        reportDiagnostic("Include: %s: its lines end with a carriage return alone (old Mac line ends); nothing of it "
+                         "is run: save it with Windows or Unix line ends", file);
+        noteFailure();
+        return;
+    }
     PlatFile* savedFile = run.scriptFile;
     const char* savedName = run.scriptName;
     int32_t savedUtf8 = run.scriptUtf8;

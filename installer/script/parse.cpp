@@ -57,6 +57,17 @@ int FindSection(const char* name, PlatFile* file) {
     return 0;
 }
 
+bool hasBareCarriageReturns(PlatFile* file) {
+    if (!file) return false;
+    platFileSeek(file, 0, SEEK_SET);
+    char piece[kLineBytes];
+    int n = platFileReadPiece(file, piece, kLineBytes);
+    platFileSeek(file, 0, SEEK_SET);
+    for (int i = 0; i + 1 < n; i++)
+        if (piece[i] == '\r' && piece[i + 1] != '\n') return true;
+    return false;
+}
+
 int lineNumberAt(PlatFile* file, long position) {
     if (!file) return 0;
     long saved = platFileTell(file);

@@ -34,6 +34,10 @@ std::string scriptFirstWord(const char* line);
 // 0 when the line's first word is word1, 1 when it is word2 (may be null),
 // -1 otherwise.
 int blockStopWord(const char* line, const char* word1, const char* word2);
+// Whether the first piece of a script file holds a carriage return that ends
+// no line (old Mac line ends): read up to line feeds, such a file is one long
+// line and runs nothing. The file is left at its start.
+bool hasBareCarriageReturns(PlatFile* file);
 // A line of a file that starts with the UTF-8 byte-order mark, converted in
 // place (within kLineBytes) as platTextFromUtf8 says; a byte-order mark at
 // its start goes.
