@@ -134,6 +134,8 @@ class Checker {
                    const std::map<size_t, size_t>& owner);
     bool sameEffect(size_t file, size_t stop, size_t target) const;
     void checkSilentBoxes(size_t file, size_t header);
+    bool silentTestedAt(size_t file, size_t header, size_t piece) const;
+    bool reachedOnlyAfterSilentTest(size_t file, size_t header, std::set<std::pair<size_t, size_t>>& seen) const;
     void checkLoops();
     void checkLineEnds(size_t file);
     void checkKeys();
