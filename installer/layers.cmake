@@ -12,8 +12,14 @@ set(INSTALLER_LAYER_frame base platform fileops config system dialogs script fra
 set(INSTALLER_LAYER_check base platform fileops config system dialogs script check)
 
 # check_installer_layers(<installer source dir>): FATAL_ERROR on the first
-# upward include (a quoted include naming a file of a higher layer).
+# upward include (a quoted include naming a file of a higher layer). A quoted
+# include is resolved as the compiler resolves it: the including file's own
+# folder first, then the include folder every installer library has (the
+# installer's source folder), so "script/store.h" is caught as surely as
+# "../script/store.h". A name found in neither (a generated or system
+# header) names no layer.
 function(check_installer_layers root)
+  get_filename_component(root ${root} ABSOLUTE)
   set(violations "")
   foreach(layer base platform fileops config system dialogs script frame check)
     file(GLOB_RECURSE sources RELATIVE ${root} ${root}/${layer}/*.h ${root}/${layer}/*.cpp)
@@ -23,6 +29,12 @@ function(check_installer_layers root)
       foreach(line ${lines})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included "${line}")
         get_filename_component(target ${dir}/${included} ABSOLUTE)
+        if(NOT EXISTS ${target})
+          get_filename_component(target ${root}/${included} ABSOLUTE)
+          if(NOT EXISTS ${target})
+            continue()
+          endif()
+        endif()
         file(RELATIVE_PATH relative ${root} ${target})
         string(REGEX REPLACE "/.*" "" folder "${relative}")
         set(allowed FALSE)

@@ -2,7 +2,7 @@
 // characters), lines are parsed by setup's own parser, and If, Else and Endif
 // are followed by setup's skip rules (the first Else or Endif line, no nesting
 // count, past section headers), so that each message says what setup will do.
-#include "check.h"
+#include "checker.h"
 #include "../base/format.h"
 #include "../base/language.h"
 #include "../base/text.h"
@@ -13,63 +13,11 @@
 #include <map>
 #include <set>
 
-namespace {
-
-const size_t kNone = static_cast<size_t>(-1);
+namespace scriptcheck {
 
 std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-// ---- files as setup reads them
-
-struct Piece {
-    std::string text;  // at most 1023 characters, with the line feed that ends the line
-    int line;          // the line of the file it comes from
-    bool tail;         // a later piece of a longer line: setup takes it as a line of its own
-};
-
-// What one piece is to setup.
-struct LineInfo {
-    bool header = false;     // its first non-blank character is "["
-    bool columnOne = false;  // "[" in column one: it ends the section above
-    std::string headerName;
-    std::string firstWord;   // what the skip of If and Else compares
-    bool comment = false;    // blank, or ";" first
-    bool runs = false;       // inside a section (after a header)
-    size_t section = kNone;  // the header of the section it runs in
-    int code = -1;           // the command, -1 for none
-    bool unknown = false;
-    std::string token[2];
-    bool bare[2] = {true, true};
-    bool given[2] = {false, false};
-};
-
-enum FileRole { RoleScript, RoleLanguage, RoleData };
-
-struct ScriptFile {
-    std::string name;
-    FileRole role = RoleScript;
-    std::vector<Piece> pieces;
-    std::vector<LineInfo> lines;
-    std::set<std::string> loadedSections;  // lower-case names some Include runs (language files)
-    bool included = false;                 // some Include loads it (language files)
-    bool read = false;                     // its text could be read
-    size_t firstCD = kNone;                // its first CD line
-    // the first line at or after each line whose first word is Else or Endif,
-    // and Endif: where the skips of If and Else stop
-    std::vector<size_t> nextElseOrEndif, nextEndif;
-    std::map<std::string, size_t> sections;  // lower-case name: its first header line
-};
-
-// A variable written by a line: set, Strcat, GetPgmGroup, GetTempFileName.
-struct Definition {
-    size_t file;
-    size_t piece;
-    std::string name;
-    bool literal;  // set with a quoted text
-    std::string text;
-};
 
 bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     PlatFile* f = platFileOpen(name.c_str(), "rb");
@@ -89,14 +37,6 @@ bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     return true;
 }
 
-std::string firstWordOf(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && isScriptBlank(text[i])) i++;
-    size_t start = i;
-    while (i < text.size() && !isScriptBlank(text[i])) i++;
-    return text.substr(start, i - start);
-}
-
 void describeLines(ScriptFile& file) {
     file.lines.assign(file.pieces.size(), LineInfo());
     file.sections.clear();
@@ -104,23 +44,18 @@ void describeLines(ScriptFile& file) {
     file.nextElseOrEndif.assign(file.pieces.size() + 1, kNone);
     file.nextEndif.assign(file.pieces.size() + 1, kNone);
     for (size_t i = file.pieces.size(); i-- > 0;) {
-        std::string word = firstWordOf(file.pieces[i].text);
-        bool endif = textEqualNoCase(word, "Endif");
-        file.nextEndif[i] = endif ? i : file.nextEndif[i + 1];
-        file.nextElseOrEndif[i] = endif || textEqualNoCase(word, "Else") ? i : file.nextElseOrEndif[i + 1];
+        int stop = blockStopWord(file.pieces[i].text.c_str(), "Else", "Endif");
+        file.nextEndif[i] = stop == 1 ? i : file.nextEndif[i + 1];
+        file.nextElseOrEndif[i] = stop >= 0 ? i : file.nextElseOrEndif[i + 1];
     }
     size_t section = kNone;
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const std::string& text = file.pieces[i].text;
         LineInfo& info = file.lines[i];
-        info.firstWord = firstWordOf(text);
-        size_t p = 0;
-        while (p < text.size() && isScriptBlank(text[p])) p++;
-        if (p < text.size() && text[p] == '[') {
+        info.firstWord = scriptFirstWord(text.c_str());
+        if (scriptHeaderName(text.c_str(), &info.headerName)) {
             info.header = true;
-            info.columnOne = p == 0;
-            size_t end = text.find_first_of("]\n", p + 1);
-            info.headerName = text.substr(p + 1, (end == std::string::npos ? text.size() : end) - p - 1);
+            info.columnOne = endsSection(text.c_str());
             file.sections.insert({lowerAsciiText(info.headerName), i});  // the first of a name stays
             // a header in column one ends the section above; an indented one
             // starts a section only where none runs
@@ -131,7 +66,7 @@ void describeLines(ScriptFile& file) {
         }
         info.runs = section != kNone;
         info.section = section;
-        if (p >= text.size() || text[p] == ';') {
+        if (isScriptComment(text.c_str())) {
             info.comment = true;
             continue;
         }
@@ -205,64 +140,6 @@ size_t distanceNoCase(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-class Checker {
-  public:
-    CheckReport run();
-
-  private:
-    std::vector<ScriptFile> files;
-    std::vector<size_t> languages;  // indexes of the language files, by name
-    std::vector<Definition> definitions;
-    std::map<std::string, std::vector<size_t>> definitionsOf;  // lower-case name: its definitions
-    std::set<std::string> written;          // lower-case names of variables some line or command writes
-    std::set<std::string> appended;         // files the script writes with AppendFile
-    struct Message {
-        size_t file;
-        int line;
-        bool error;
-        std::string text;
-        size_t order;
-    };
-    std::vector<Message> messages;
-    std::set<std::string> reported;  // one message said twice (a key missing for two languages...) shows once
-
-    void report(size_t file, int line, bool error, const std::string& text) {
-        std::string key = std::to_string(file) + ":" + std::to_string(line) + (error ? "e" : "w") + text;
-        if (!reported.insert(key).second) return;
-        messages.push_back({file, line, error, text, messages.size()});
-    }
-    void error(size_t file, size_t piece, const std::string& text) {
-        report(file, files[file].pieces[piece].line, true, text);
-    }
-    void warning(size_t file, size_t piece, const std::string& text) {
-        report(file, files[file].pieces[piece].line, false, text);
-    }
-    int lineOf(size_t file, size_t piece) const { return files[file].pieces[piece].line; }
-
-    size_t addFile(const std::string& name, FileRole role);
-    size_t fileNamed(const std::string& name) const;
-    void findLanguageFiles();
-    void discover(size_t file);
-    std::vector<size_t> includedFiles(size_t file, size_t piece) const;
-    void collectDefinitions();
-
-    void checkPieces(size_t file);
-    void checkLine(size_t file, size_t piece);
-    void checkArguments(size_t file, size_t piece, const CommandRow& row);
-    void checkSections(size_t file);
-    void checkBlocks(size_t file, size_t header);
-    void checkSkip(size_t file, size_t from, size_t sectionEnd, size_t target, bool fromIf,
-                   const std::map<size_t, size_t>& owner);
-    bool sameEffect(size_t file, size_t stop, size_t target) const;
-    void checkSilentBoxes(size_t file, size_t header);
-    void checkKeys();
-    void checkConversions();
-    void checkSetupTypes();
-    void checkText(size_t file, size_t piece, const std::string& subject, const std::string& text, int args);
-    bool isDefinedIn(size_t language, const std::string& name) const;
-    bool definedInScript(const std::string& name) const;
-    const std::vector<size_t>& definitionsNamed(const std::string& name) const;
-};
 
 size_t Checker::fileNamed(const std::string& name) const {
     for (size_t i = 0; i < files.size(); i++)
@@ -355,7 +232,10 @@ void Checker::collectDefinitions() {
                 definitions.push_back({f, i, info.token[0], literal, literal ? info.token[1] : ""});
                 written.insert(lowerAsciiText(info.token[0]));
             }
-            for (const char* const* v = row->sets; *v; v++) written.insert(lowerAsciiText(*v));
+            for (const char* const* v = row->sets; *v; v++) {
+                written.insert(lowerAsciiText(*v));
+                if (info.code != CmdGetSystemVars || !textEqualNoCase(*v, "SRCDIR")) setByCommands.insert(lowerAsciiText(*v));
+            }
             if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(info.token[1]));
         }
     }
@@ -363,7 +243,24 @@ void Checker::collectDefinitions() {
 
 // ---- lines
 
+// A file whose lines end with a carriage return alone is one long line to
+// setup, which reads lines up to a line feed.
+void Checker::checkLineEnds(size_t f) {
+    for (const Piece& piece : files[f].pieces) {
+        size_t cr = piece.text.find('\r');
+        while (cr != std::string::npos && cr + 1 < piece.text.size() && piece.text[cr + 1] == '\n')
+            cr = piece.text.find('\r', cr + 1);
+        if (cr == std::string::npos || cr + 1 >= piece.text.size()) continue;
+        report(f, piece.line, true,
+               "this line holds carriage returns that end no line (old Mac line ends): setup reads lines up to a "
+               "line feed, so it takes them as one line and runs nothing of it; save the file with Windows or Unix "
+               "line ends");
+        return;
+    }
+}
+
 void Checker::checkPieces(size_t f) {
+    checkLineEnds(f);
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const Piece& piece = file.pieces[i];
@@ -424,6 +321,7 @@ void Checker::checkLine(size_t f, size_t i) {
         return;
     }
     checkArguments(f, i, *commandRow(info.code));
+    checkMedium(f, i);
 }
 
 void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
@@ -454,7 +352,7 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
             if (isRelativePath(token) && !afterCD && fileNamed(token) == kNone && !appended.count(sameFileKey(token)))
                 error(f, i, std::string(row.word) + " names the file \"" + token + "\", which does not exist");
         }
-        if (kind == ArgFile && isRelativePath(token) && !afterCD && !platFileReadable(token.c_str()) &&
+        if (kind == ArgFile && info.code != CmdShowFile && isRelativePath(token) && !afterCD && !platFileReadable(token.c_str()) &&
             !appended.count(sameFileKey(token)) && folderExists(token)) {
             std::string text = std::string(row.word) + " names the file \"" + token + "\", which does not exist";
             if (info.code == CmdParseFile) error(f, i, text);
@@ -589,25 +487,80 @@ void Checker::checkBlocks(size_t f, size_t header) {
 
 // A message box in silent mode shows nothing and leaves the condition: an If
 // right after it tests an earlier result, unless IsSilent was tested around it.
+// Whether line i of the section that starts at header runs where IsSilent was
+// tested: just after it, or inside an If (or its Else) that follows it.
+// An If whose true lines end the section (Return, quit, quiterr) leaves the
+// rest of the section to runs where it was false: after "IsSilent, If,
+// Return, Endif" the lines below run only when not silent.
+bool Checker::silentTestedAt(size_t f, size_t header, size_t i) const {
+    const ScriptFile& file = files[f];
+    struct Open {
+        int test;          // the command before the If
+        bool inElse;       // its Else was met
+        bool trueLeaves;   // its lines for true end the section
+    };
+    std::vector<Open> open;
+    int silentTests = 0, previous = -1;
+    bool silentLeft = false;  // a silent run has left the section above
+    for (size_t j = header + 1; j < i; j++) {
+        const LineInfo& info = file.lines[j];
+        if (info.comment || info.header) continue;
+        if (info.code == CmdIf) {
+            open.push_back({previous, false, false});
+            if (previous == CmdIsSilent) silentTests++;
+        } else if (info.code == CmdElse && !open.empty()) {
+            open.back().inElse = true;
+        } else if (info.code == CmdEndif && !open.empty()) {
+            if (open.back().test == CmdIsSilent) {
+                silentTests--;
+                if (open.back().trueLeaves && open.size() == 1) silentLeft = true;
+            }
+            open.pop_back();
+        } else if ((info.code == CmdReturn || info.code == CmdQuit || info.code == CmdQuiterr) && !open.empty() &&
+                   !open.back().inElse) {
+            open.back().trueLeaves = true;
+        }
+        previous = info.code;
+    }
+    return previous == CmdIsSilent || silentTests > 0 || silentLeft;
+}
+
+// Whether every line that runs the section at header (goto, Include,
+// ParseFile, ApplyOnFiles) runs it where IsSilent was tested, or from a
+// section that is itself reached only so.
+bool Checker::reachedOnlyAfterSilentTest(size_t f, size_t header, std::set<std::pair<size_t, size_t>>& seen) const {
+    if (!seen.insert({f, header}).second) return true;  // a loop adds no caller of its own
+    const std::string& name = files[f].lines[header].headerName;
+    // setup runs these itself, in every mode
+    if (f == 0 && (textEqualNoCase(name, "Setup") || textEqualNoCase(name, "Uninstall"))) return false;
+    bool called = false;
+    for (size_t g = 0; g < files.size(); g++) {
+        if (files[g].role == RoleData) continue;
+        for (size_t i = 0; i < files[g].lines.size(); i++) {
+            const LineInfo& info = files[g].lines[i];
+            if (!info.runs || info.code < 0 || !(commandRow(info.code)->traits & TraitRunsSection)) continue;
+            int arg = info.code == CmdGoto ? 0 : 1;
+            std::string section;
+            if (!literalValue(g, i, arg, &section) || !textEqualNoCase(section, name)) continue;
+            std::vector<size_t> targets = info.code == CmdInclude ? includedFiles(g, i) : std::vector<size_t>{g};
+            if (std::find(targets.begin(), targets.end(), f) == targets.end()) continue;
+            called = true;
+            if (!silentTestedAt(g, info.section, i) && !reachedOnlyAfterSilentTest(g, info.section, seen)) return false;
+        }
+    }
+    return called;
+}
+
 void Checker::checkSilentBoxes(size_t f, size_t header) {
     const ScriptFile& file = files[f];
+    std::set<std::pair<size_t, size_t>> seen;
+    if (reachedOnlyAfterSilentTest(f, header, seen)) return;
     size_t end = sectionEnd(file, header);
-    std::vector<int> tests;  // the command before each open If
-    int silentTests = 0;     // how many of them are IsSilent
-    int previous = -1;
     for (size_t i = header + 1; i < end; i++) {
         const LineInfo& info = file.lines[i];
         if (info.comment || info.header) continue;
-        if (info.code == CmdIf) {
-            tests.push_back(previous);
-            if (previous == CmdIsSilent) silentTests++;
-        } else if (info.code == CmdEndif && !tests.empty()) {
-            if (tests.back() == CmdIsSilent) silentTests--;
-            tests.pop_back();
-        }
         const CommandRow* row = info.code >= 0 ? commandRow(info.code) : nullptr;
-        bool guarded = previous == CmdIsSilent || silentTests > 0;
-        if (row && (row->traits & TraitSilentKeepsCondition) && !guarded) {
+        if (row && (row->traits & TraitSilentKeepsCondition) && !silentTestedAt(f, header, i)) {
             for (size_t j = i + 1; j < end; j++) {
                 const LineInfo& next = file.lines[j];
                 if (next.comment || next.header || next.code < 0 || next.code == CmdEndif) continue;
@@ -623,7 +576,6 @@ void Checker::checkSilentBoxes(size_t f, size_t header) {
                     break;
             }
         }
-        previous = info.code;
     }
 }
 
@@ -798,12 +750,14 @@ CheckReport Checker::run() {
         for (size_t f = 0; f < files.size(); f++)
             if (files[f].role == RoleScript || files[f].role == RoleLanguage) discover(f);
         collectDefinitions();
+        collectMediumTests();
         if (findSection(files[script], "Setup") == kNone)
             report(script, 0, true, "there is no section \"Setup\", which setup runs");
         for (size_t f = 0; f < files.size(); f++) {
             checkPieces(f);
             if (files[f].role != RoleData) checkSections(f);
         }
+        checkLoops();
         checkKeys();
         checkConversions();
         checkSetupTypes();
@@ -830,10 +784,10 @@ CheckReport Checker::run() {
     return result;
 }
 
-}  // namespace
+}  // namespace scriptcheck
 
 CheckReport checkSetupScripts() {
-    Checker checker;
+    scriptcheck::Checker checker;
     return checker.run();
 }
 
@@ -844,7 +798,7 @@ std::string formatCheckReport(const CheckReport& report, const std::string& pref
         if (m.line > 0) out += ":" + std::to_string(m.line);
         out += std::string(": ") + (m.error ? "error: " : "warning: ") + m.text + "\n";
     }
-    out += "setupcheck: " + plural(report.files, "file", "files") + " checked, " +
-           plural(report.errors, "error", "errors") + ", " + plural(report.warnings, "warning", "warnings") + "\n";
+    out += "setupcheck: " + scriptcheck::plural(report.files, "file", "files") + " checked, " +
+           scriptcheck::plural(report.errors, "error", "errors") + ", " + scriptcheck::plural(report.warnings, "warning", "warnings") + "\n";
     return out;
 }

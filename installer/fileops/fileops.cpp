@@ -321,7 +321,6 @@ TransferResult CopyTree(PlatWindow window, const char* destRoot, const char* sou
     char target[kPathBytes];
     char source[kPathBytes];
     if (composePath(target, ReportWithBox, "%s/%s", destRoot, relative) != 0) return TransferFailed;
-    platCreateDir(target);  // it may exist already
     if (composePath(source, ReportQuietly, "%s/%s/*.*", sourceRoot, relative) != 0) {
         reportDiagnostic("CopyDir2Dest: nothing can be listed in %s/%s", sourceRoot ? sourceRoot : "", relative);
         return TransferPartial;
@@ -331,13 +330,12 @@ TransferResult CopyTree(PlatWindow window, const char* destRoot, const char* sou
     // the source folder the script names may be a link; nothing below it is followed
     PlatTreeDir* from = platTreeOpen(source, 1, &status);
     if (!from) {
-        if (status == TreeMissing)
-            reportDiagnostic("CopyDir2Dest: the source folder %s does not exist; nothing is copied", source);
-        else
-            reportDiagnostic("CopyDir2Dest: cannot read the source folder %s (%s); nothing is copied", source,
-                             platFailureText());
-        return TransferPartial;
+        // the medium lacks what the script copies: a failed copy, as a missing
+        // file is to Copy, and no empty folder that would look installed
+        return transferFailed(source, target, false,
+                              status == TreeMissing ? "the source folder does not exist" : nullptr);
     }
+    platCreateDir(target);  // it may exist already
     PlatTreeDir* to = platTreeOpen(target, 0, &status);
     if (!to) {
         platTreeClose(from);

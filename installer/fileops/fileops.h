@@ -66,7 +66,9 @@ void deleteOneFile(const char* name, const char* dir);
 // first file that cannot be copied, and at a link in the destination where a
 // folder goes (never written through). Links and names no Windows file can
 // have (a backslash) in the source are left out, reported. A source folder
-// that is missing or cannot be read gives TransferPartial (reported).
+// that is missing or cannot be read is a failed copy (asked and reported as
+// CopyOneFile's), and no target folder is made; a folder below it that cannot
+// be read gives TransferPartial (reported).
 TransferResult CopyTree(PlatWindow window, const char* destRoot, const char* sourceRoot, const char* relative);
 
 // The search of the fixed drives for a file named exactly fileName.

@@ -7,6 +7,7 @@
 #include "../platform/system.h"
 #include "../platform/ui.h"
 #include "../script/messages.h"
+#include "../script/parse.h"
 #include "../script/runner.h"
 #include "../script/runstate.h"
 #include "../script/store.h"
@@ -170,6 +171,14 @@ int runSetupScript() {
         if (!run.silentMode) showFixedMessageBox(BoxOK, "ERROR", "No setup.ini file...");
         platDiagnostic("setup: No setup.ini file...");
         endRun(nullptr, EndClearMark, -1);
+        return -1;
+    }
+    if (hasBareCarriageReturns(script)) {
+        logLine("setup.ini has old Mac line ends: nothing run");
+        platDiagnostic("setup: setup.ini: its lines end with a carriage return alone (old Mac line ends); setup reads "
+                       "lines up to a line feed and would run nothing of it: save it with Windows or Unix line ends");
+        platFileClose(script);
+        endRun(nullptr, 0, 1);
         return -1;
     }
     run.scriptFile = script;  // stays open to the end of the process

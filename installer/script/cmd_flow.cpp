@@ -16,13 +16,8 @@ int SkipBlock(const char* word1, const char* word2) {
     if (!run.scriptFile) return -1;  // a command run outside any script: nothing to skip
     char line[kLineBytes];
     while (platFileReadPiece(run.scriptFile, line, kLineBytes) > 0) {
-        char* p = line;
-        while (*p && isScriptBlank(*p)) p++;
-        char* w = p;
-        while (*p && !isScriptBlank(*p)) p++;
-        *p = 0;
-        if (textEqualNoCase(w, word1)) return 0;
-        if (word2 && textEqualNoCase(w, word2)) return 1;
+        int found = blockStopWord(line, word1, word2);
+        if (found >= 0) return found;
     }
     return -1;
 }
@@ -73,6 +68,14 @@ void doInclude(CommandCall& c) {
         run.condition = 0;
         reportDiagnostic("Include: cannot open %s%s%s", file ? file : "(none)", file ? ": " : "",
                          file ? platFailureText() : "");
+        return;
+    }
+    if (hasBareCarriageReturns(f)) {
+        platFileClose(f);
+        run.condition = 0;
+        reportDiagnostic("Include: %s: its lines end with a carriage return alone (old Mac line ends); nothing of it "
+                         "is run: save it with Windows or Unix line ends", file);
+        noteFailure();
         return;
     }
     PlatFile* savedFile = run.scriptFile;

@@ -6,17 +6,36 @@
 #include "../base/text.h"
 #include <cstring>
 
-// The name of a header line: from after "[" to the first "]" or the line end.
-static bool headerName(char* line, char** name) {
-    char* p = line;
+bool scriptHeaderName(const char* line, std::string* name) {
+    const char* p = line;
     while (*p && isScriptBlank(*p)) p++;
     if (*p != '[') return false;
     p++;
-    char* end = p;
+    const char* end = p;
     while (*end && *end != ']' && *end != '\n') end++;
-    *end = 0;
-    *name = p;
+    name->assign(p, end);
     return true;
+}
+
+bool isScriptComment(const char* line) {
+    const char* p = line;
+    while (*p && isScriptBlank(*p)) p++;
+    return !*p || *p == ';';
+}
+
+std::string scriptFirstWord(const char* line) {
+    const char* p = line;
+    while (*p && isScriptBlank(*p)) p++;
+    const char* start = p;
+    while (*p && !isScriptBlank(*p)) p++;
+    return std::string(start, p);
+}
+
+int blockStopWord(const char* line, const char* word1, const char* word2) {
+    std::string word = scriptFirstWord(line);
+    if (textEqualNoCase(word.c_str(), word1)) return 0;
+    if (word2 && textEqualNoCase(word.c_str(), word2)) return 1;
+    return -1;
 }
 
 void convertUtf8Line(char* line) {
@@ -32,10 +51,21 @@ int FindSection(const char* name, PlatFile* file) {
     char line[kLineBytes];
     while (platFileReadPiece(file, line, kLineBytes) > 0) {
         if (utf8) convertUtf8Line(line);
-        char* header;
-        if (headerName(line, &header) && textEqualNoCase(header, name)) return 1;
+        std::string header;
+        if (scriptHeaderName(line, &header) && textEqualNoCase(header.c_str(), name)) return 1;
     }
     return 0;
+}
+
+bool hasBareCarriageReturns(PlatFile* file) {
+    if (!file) return false;
+    platFileSeek(file, 0, SEEK_SET);
+    char piece[kLineBytes];
+    int n = platFileReadPiece(file, piece, kLineBytes);
+    platFileSeek(file, 0, SEEK_SET);
+    for (int i = 0; i + 1 < n; i++)
+        if (piece[i] == '\r' && piece[i + 1] != '\n') return true;
+    return false;
 }
 
 int lineNumberAt(PlatFile* file, long position) {
@@ -56,7 +86,7 @@ int lineNumberAt(PlatFile* file, long position) {
 int ReadScriptLine(char* buf, PlatFile* file) {
     if (platFileAtEnd(file)) return 1;
     if (platFileReadPiece(file, buf, kLineBytes) == 0) return 1;  // nothing left
-    return buf[0] == '[' ? 1 : 0;
+    return endsSection(buf) ? 1 : 0;
 }
 
 // Parses one argument starting at *pp; leaves *pp after it.
@@ -90,9 +120,9 @@ void parseScriptLine(char* line, ParsedLine* out) {
     out->value[0] = out->value[1] = nullptr;
     out->token[0] = out->token[1] = "";
     out->bare[0] = out->bare[1] = true;
+    if (isScriptComment(line)) return;
     char* p = line;
     while (*p && isScriptBlank(*p)) p++;
-    if (!*p || *p == ';') return;  // blank line or comment
     char* wordStart = p;
     while (*p && !isScriptBlank(*p)) p++;
     char saved = *p;

@@ -1,6 +1,7 @@
 // Script files: sections, line pieces and the parsing of one command line.
 #pragma once
 #include "../platform/files.h"
+#include <string>
 
 const int kLineBytes = 1024;  // one line piece holds at most 1023 characters
 
@@ -14,8 +15,29 @@ int FindSection(const char* name, PlatFile* file);
 int lineNumberAt(PlatFile* file, long position);
 
 // Reads the next line of the section into buf (kLineBytes). Returns 1 when the
-// section has ended (end of file, or a line starting with "[" in column one).
+// section has ended (end of file, or a line that endsSection).
 int ReadScriptLine(char* buf, PlatFile* file);
+
+// The syntax of a line piece, the one rule setup runs by and setupcheck
+// checks by:
+// - a header is a line whose first non-blank character is "["; its name runs
+//   from there to the first "]" or the line's end; FindSection finds a
+//   header indented or not;
+// - only a header in column one ends the section being read;
+// - a blank line, or one whose first non-blank character is ";", runs nothing;
+// - the first word (up to a blank) is the command word, and the word the
+//   skips of If and Else compare, ignoring case, with no count of nesting.
+bool scriptHeaderName(const char* line, std::string* name);
+inline bool endsSection(const char* line) { return line[0] == '['; }
+bool isScriptComment(const char* line);
+std::string scriptFirstWord(const char* line);
+// 0 when the line's first word is word1, 1 when it is word2 (may be null),
+// -1 otherwise.
+int blockStopWord(const char* line, const char* word1, const char* word2);
+// Whether the first piece of a script file holds a carriage return that ends
+// no line (old Mac line ends): read up to line feeds, such a file is one long
+// line and runs nothing. The file is left at its start.
+bool hasBareCarriageReturns(PlatFile* file);
 // A line of a file that starts with the UTF-8 byte-order mark, converted in
 // place (within kLineBytes) as platTextFromUtf8 says; a byte-order mark at
 // its start goes.

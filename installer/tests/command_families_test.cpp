@@ -22,18 +22,30 @@ TEST_F(CommandTest, CopyFailuresEndTheRunAndYesAsksForARestart) {
         {false, "no", "1110"},
         {true, "", "1110"},  // silent: nothing asked, no restart
     };
-    for (const CopyCase& c : cases) {
-        SCOPED_TRACE(c.answer);
-        SetUp();
-        run.silentMode = c.silent;
-        if (*c.answer) recording::answer(c.answer);
-        SetVariable("ERROR_COPY_TTL", "Copy error");
-        SetVariable("ERROR_COPY_MSG", "Cannot copy %s to %s");
-        line("Copy \"missing.dll\"");
-        EXPECT_EQ(c.flags, flags());
-        ASSERT_EQ(c.silent ? 0u : 1u, recording::asked().size());
-        if (!c.silent) {
-            EXPECT_EQ("Cannot copy C:\\src\\missing.dll to C:\\dst\\missing.dll", recording::asked()[0].text);
+    // a tree copy whose source folder is missing fails as a missing file does
+    struct Missing {
+        const char* line;
+        const char* text;
+    };
+    static const Missing missing[] = {
+        {"Copy \"missing.dll\"", "Cannot copy C:\\src\\missing.dll to C:\\dst\\missing.dll"},
+        {"CopyDir2Dest \"missing\"", "Cannot copy C:\\src/missing to C:\\dst/missing"},
+    };
+    for (const Missing& m : missing) {
+        for (const CopyCase& c : cases) {
+            SCOPED_TRACE(std::string(m.line) + " " + c.answer);
+            SetUp();
+            run.silentMode = c.silent;
+            if (*c.answer) recording::answer(c.answer);
+            SetVariable("ERROR_COPY_TTL", "Copy error");
+            SetVariable("ERROR_COPY_MSG", "Cannot copy %s to %s");
+            line(m.line);
+            EXPECT_EQ(c.flags, flags());
+            EXPECT_FALSE(recording::exists("C:\\dst\\missing"));
+            ASSERT_EQ(c.silent ? 0u : 1u, recording::asked().size());
+            if (!c.silent) {
+                EXPECT_EQ(m.text, recording::asked()[0].text);
+            }
         }
     }
 }
@@ -212,7 +224,6 @@ TEST_F(CommandTest, FailuresThatLeaveTheFlagStillEndTheRunAsFailed) {
              recording::failOpen("C:\\dst\\qolttemp.ini");
          },
          "ImportOldVexa \"2\" \"auto\"", "C:\\dst\\qolt.ini"},
-        {"CopyDir2Dest of a missing folder", [] {}, "CopyDir2Dest \"nothere\"", ""},
         {"CopyDir2Dest with an unreadable folder",
          [] {
              recording::addFile("C:\\src\\pkg\\a.txt", "a");

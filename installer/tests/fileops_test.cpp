@@ -326,17 +326,30 @@ TEST_F(FileOpsTest, TreeCopiesNeverWriteThroughALinkInTheDestination) {
     }
 }
 
-TEST_F(FileOpsTest, TreeCopyOfAMissingOrUnreadableFolderGoesOnAndSaysSo) {
+TEST_F(FileOpsTest, TreeCopyOfAMissingSourceFolderIsAFailedCopy) {
     recording::addDir("C:\\dst");
-    EXPECT_EQ(TransferPartial, CopyTree(nullptr, "C:\\dst", "C:\\src", "nothere"));
-    EXPECT_TRUE(recording::isDir("C:\\dst\\nothere"));  // the target folder is still made
+    recording::addFile("C:\\src\\locked\\x.txt", "x");
+    recording::failOpen("C:\\src\\locked");
+    for (const char* folder : {"nothere", "locked"}) {
+        service_sink::install();
+        EXPECT_EQ(TransferFailed, CopyTree(nullptr, "C:\\dst", "C:\\src", folder)) << folder;
+        EXPECT_FALSE(recording::exists(std::string("C:\\dst\\") + folder)) << folder;  // nothing looks installed
+        EXPECT_EQ(std::vector<std::string>{std::string("ERROR_COPY_TTL/ERROR_COPY_MSG(C:\\src/") + folder +
+                                           ", C:\\dst/" + folder + ")"},
+                  service_sink::of("box"))
+            << folder;
+    }
+}
+
+TEST_F(FileOpsTest, TreeCopyOfAnUnreadableFolderBelowItsRootGoesOnAndSaysSo) {
+    recording::addDir("C:\\dst");
     recording::addFile("C:\\src\\data\\locked\\x.txt", "x");
     recording::addFile("C:\\src\\data\\y.txt", "y");
     recording::failOpen("C:\\src\\data\\locked");
     EXPECT_EQ(TransferPartial, CopyTree(nullptr, "C:\\dst", "C:\\src", "data"));
     EXPECT_EQ("y", recording::content("C:\\dst\\data\\y.txt"));
     EXPECT_FALSE(recording::exists("C:\\dst\\data\\locked\\x.txt"));
-    EXPECT_EQ(2u, service_sink::of("diagnostic").size());
+    EXPECT_EQ(1u, service_sink::of("diagnostic").size());
     EXPECT_TRUE(service_sink::of("box").empty());
 }
 

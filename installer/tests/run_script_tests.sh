@@ -17,6 +17,8 @@
 # Native runs keep the user's menus, desktop and fonts out of reach:
 # XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_DESKTOP_DIR name
 # folders below xdg/ in the run folder.
+# resource_lock=NAME in case.conf is read by ctest alone (tests/CMakeLists.txt):
+# two folders of one NAME never run at the same time.
 # Files under expect/ must equal the file of the same path in the run folder
 # afterwards (line ends aside).
 # expected.txt is compared with the out.txt the script writes with AppendFile;

@@ -1,0 +1,150 @@
+// The script checker's own parts: the files as setup reads them, what each
+// line is to setup, and the checker that holds them while it checks. Shared
+// by the files of check/, never seen outside it.
+#pragma once
+#include "check.h"
+#include "../script/commands.h"
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace scriptcheck {
+
+const size_t kNone = static_cast<size_t>(-1);
+
+
+struct Piece {
+    std::string text;  // at most 1023 characters, with the line feed that ends the line
+    int line;          // the line of the file it comes from
+    bool tail;         // a later piece of a longer line: setup takes it as a line of its own
+};
+
+// What one piece is to setup.
+struct LineInfo {
+    bool header = false;     // its first non-blank character is "["
+    bool columnOne = false;  // "[" in column one: it ends the section above
+    std::string headerName;
+    std::string firstWord;   // what the skip of If and Else compares
+    bool comment = false;    // blank, or ";" first
+    bool runs = false;       // inside a section (after a header)
+    size_t section = kNone;  // the header of the section it runs in
+    int code = -1;           // the command, -1 for none
+    bool unknown = false;
+    std::string token[2];
+    bool bare[2] = {true, true};
+    bool given[2] = {false, false};
+};
+
+enum FileRole { RoleScript, RoleLanguage, RoleData };
+
+struct ScriptFile {
+    std::string name;
+    FileRole role = RoleScript;
+    std::vector<Piece> pieces;
+    std::vector<LineInfo> lines;
+    std::set<std::string> loadedSections;  // lower-case names some Include runs (language files)
+    bool included = false;                 // some Include loads it (language files)
+    bool read = false;                     // its text could be read
+    size_t firstCD = kNone;                // its first CD line
+    // the first line at or after each line whose first word is Else or Endif,
+    // and Endif: where the skips of If and Else stop
+    std::vector<size_t> nextElseOrEndif, nextEndif;
+    std::map<std::string, size_t> sections;  // lower-case name: its first header line
+};
+
+// A variable written by a line: set, Strcat, GetPgmGroup, GetTempFileName.
+struct Definition {
+    size_t file;
+    size_t piece;
+    std::string name;
+    bool literal;  // set with a quoted text
+    std::string text;
+};
+
+std::string plural(int n, const char* one, const char* many);
+// The header of the section name, as setup finds it: the first header line of
+// that name, ignoring case, indented or not.
+size_t findSection(const ScriptFile& file, const std::string& name);
+// Where the section that starts after header ends: the next header in column one.
+size_t sectionEnd(const ScriptFile& file, size_t header);
+// A relative path that setup opens from its working directory (the folder
+// checked); absolute ones name places on the machine it installs on.
+bool isRelativePath(const std::string& path);
+// A file name as a key: lower case, slashes, no leading "./".
+std::string sameFileKey(const std::string& name);
+
+class Checker {
+  public:
+    CheckReport run();
+
+  private:
+    std::vector<ScriptFile> files;
+    std::vector<size_t> languages;  // indexes of the language files, by name
+    std::vector<Definition> definitions;
+    std::map<std::string, std::vector<size_t>> definitionsOf;  // lower-case name: its definitions
+    std::set<std::string> written;          // lower-case names of variables some line or command writes
+    std::set<std::string> appended;         // files the script writes with AppendFile
+    std::set<std::string> setByCommands;    // lower-case names of variables a command sets besides set and Strcat
+    std::set<std::string> testedByExist;    // files some Exist line tests (keys of sameFileKey)
+    struct Message {
+        size_t file;
+        int line;
+        bool error;
+        std::string text;
+        size_t order;
+    };
+    std::vector<Message> messages;
+    std::set<std::string> reported;  // one message said twice (a key missing for two languages...) shows once
+
+    void report(size_t file, int line, bool error, const std::string& text) {
+        std::string key = std::to_string(file) + ":" + std::to_string(line) + (error ? "e" : "w") + text;
+        if (!reported.insert(key).second) return;
+        messages.push_back({file, line, error, text, messages.size()});
+    }
+    void error(size_t file, size_t piece, const std::string& text) {
+        report(file, files[file].pieces[piece].line, true, text);
+    }
+    void warning(size_t file, size_t piece, const std::string& text) {
+        report(file, files[file].pieces[piece].line, false, text);
+    }
+    int lineOf(size_t file, size_t piece) const { return files[file].pieces[piece].line; }
+
+    size_t addFile(const std::string& name, FileRole role);
+    size_t fileNamed(const std::string& name) const;
+    void findLanguageFiles();
+    void discover(size_t file);
+    std::vector<size_t> includedFiles(size_t file, size_t piece) const;
+    void collectDefinitions();
+
+    // The text argument a of a line has wherever it runs: quoted, or a
+    // variable that the script sets to one quoted text and nothing else sets.
+    bool literalValue(size_t file, size_t piece, int a, std::string* value) const;
+    bool oneLiteralDefinition(const std::string& name, std::string* value) const;
+    std::string sourceFolder() const;
+    void collectMediumTests();
+    void checkMedium(size_t file, size_t piece);
+
+    void checkPieces(size_t file);
+    void checkLine(size_t file, size_t piece);
+    void checkArguments(size_t file, size_t piece, const CommandRow& row);
+    void checkSections(size_t file);
+    void checkBlocks(size_t file, size_t header);
+    void checkSkip(size_t file, size_t from, size_t sectionEnd, size_t target, bool fromIf,
+                   const std::map<size_t, size_t>& owner);
+    bool sameEffect(size_t file, size_t stop, size_t target) const;
+    void checkSilentBoxes(size_t file, size_t header);
+    bool silentTestedAt(size_t file, size_t header, size_t piece) const;
+    bool reachedOnlyAfterSilentTest(size_t file, size_t header, std::set<std::pair<size_t, size_t>>& seen) const;
+    void checkLoops();
+    void checkLineEnds(size_t file);
+    void checkKeys();
+    void checkConversions();
+    void checkSetupTypes();
+    void checkText(size_t file, size_t piece, const std::string& subject, const std::string& text, int args);
+    bool isDefinedIn(size_t language, const std::string& name) const;
+    bool definedInScript(const std::string& name) const;
+    const std::vector<size_t>& definitionsNamed(const std::string& name) const;
+};
+
+}  // namespace scriptcheck
