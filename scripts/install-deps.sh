@@ -6,9 +6,10 @@ pkgs=(build-essential cmake googletest libgtest-dev
       g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
       wine wine32:i386 wine64 xvfb xauth xdotool
       clang libclang-rt-14-dev assimp-testmodels locales
-      libedit-dev imagemagick desktop-file-utils fonts-dejavu-core fontconfig)
+      libedit-dev imagemagick desktop-file-utils fonts-dejavu-core fontconfig
+      libcairo2-dev)
 if [ "${1:-}" = "--run-only" ]; then
-  pkgs=(build-essential cmake libedit-dev)
+  pkgs=(build-essential cmake libedit-dev libcairo2-dev fonts-dejavu-core)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -67,6 +67,7 @@ int32_t readName(uint16_t id, int32_t p, int32_t at, int32_t end, char* dst, int
 // A chunk whose data cannot hold its fixed fields is skipped.
 bool tooShort(uint16_t id, int32_t p, int32_t end, int32_t dataBytes) {
     if (end - p - 6 >= dataBytes) return false;
+    ++sceneDamage;
     say("attention : bloc %04x a l'octet %d trop court, ignore\n", id, p);
     return true;
 }
@@ -211,6 +212,7 @@ void readFaceMaterial(int32_t p, int32_t end) {
     int32_t len = readName(0x4130, p, p + 6, end, name, kNameChars, "nom de materiau");
     int32_t at = p + 6 + len + 1;
     if (end - at < 2) {
+        ++sceneDamage;
         say("attention : bloc 4130 a l'octet %d trop court, ignore\n", p);
         return;
     }

@@ -170,6 +170,10 @@ TEST(CommandLine, DamagedScenesEndWithStatusOne) {
                                          faceList({{0, 1, 2, 7}})})})),
          1, 1},
         {"object name without its end", chunk(0x3D3D, chunk(0x4000, "abc")), 1, 0},
+        {"vertex list too short for its count",
+         chunk(0x3D3D, object("a", {mesh({chunk(0x4110, "\x01"), faceList({{0, 1, 2, 7}})})}) +
+                           meshObject("b", kTri, {{0, 1, 2, 7}})),
+         1, 1},
         // damage of other kinds is warned about but cuts nothing
         {"geometry outside an object", chunk(0x3D3D, meshObject("a", kTri, {{0, 1, 2, 7}}) + vertexList(kTri)), 0, 1},
     };
