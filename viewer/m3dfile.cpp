@@ -82,8 +82,12 @@ bool hexadecimals(const std::string& line, std::vector<uint32_t>& out) {
     return true;
 }
 
+// A line as shown in a message: at most 60 characters, control characters
+// (a binary file read as text) shown as '?'.
 std::string quoted(const std::string& line) {
     std::string shown = line.size() > 60 ? line.substr(0, 60) + "..." : line;
+    for (char& c : shown)
+        if ((unsigned char)c < 0x20 || c == 0x7F) c = '?';
     return "\"" + shown + "\"";
 }
 

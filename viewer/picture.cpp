@@ -340,6 +340,11 @@ void drawPanel(cairo_t* cr, const Drawing& d, int index, double orthoScale) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 }
 
+// A count and its noun, singular for 0 and 1 as French has it.
+std::string count(size_t n, const char* singular, const char* plural) {
+    return std::to_string(n) + " " + (n > 1 ? plural : singular);
+}
+
 std::string number(double v) {
     char buf[32];
     snprintf(buf, sizeof buf, "%.0f", v);
@@ -400,15 +405,17 @@ void drawCaption(cairo_t* cr, const Drawing& d, const M3dScene& scene, const Box
     cairo_show_text(cr, title.c_str());
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 13);
-    std::string counts = std::to_string(scene.meshes.size()) + " objets, " + std::to_string(scene.vertexCount()) +
-                         " sommets, " + std::to_string(scene.polygonCount()) + " faces (" + std::to_string(d.quads) +
-                         " quadrangles, " + std::to_string(d.triangles) + " triangles, " +
-                         std::to_string(d.texturedFaces) + " texturees), " + std::to_string(scene.materials.size()) +
-                         " materiaux ; " + std::to_string(boxes ? boxes->boxes.size() : 0) +
-                         " boites de collision" + (boxes ? "" : " (pas de .box)") + ", " +
-                         std::to_string(scene.orientedBoxes.size()) + " boites orientees, " +
-                         std::to_string(scene.spheres.size()) + " spheres";
-    if (d.degenerateBoxes) counts += " ; " + std::to_string(d.degenerateBoxes) + " boites degenerees non dessinees";
+    std::string counts =
+        count(scene.meshes.size(), "objet", "objets") + ", " + count(scene.vertexCount(), "sommet", "sommets") + ", " +
+        count(scene.polygonCount(), "face", "faces") + " (" + count(d.quads, "quadrangle", "quadrangles") + ", " +
+        count(d.triangles, "triangle", "triangles") + ", " + count(d.texturedFaces, "texturee", "texturees") + "), " +
+        count(scene.materials.size(), "materiau", "materiaux") + " ; " +
+        count(boxes ? boxes->boxes.size() : 0, "boite de collision", "boites de collision") +
+        (boxes ? "" : " (pas de .box)") + ", " +
+        count(scene.orientedBoxes.size(), "boite orientee", "boites orientees") + ", " +
+        count(scene.spheres.size(), "sphere", "spheres");
+    if (d.degenerateBoxes)
+        counts += " ; " + count(d.degenerateBoxes, "boite degeneree non dessinee", "boites degenerees non dessinees");
     cairo_move_to(cr, 18, top + 46);
     cairo_show_text(cr, counts.c_str());
     std::string bounds = "bornes, en unites de la scene : x " + number(d.bounds.low[0]) + " a " +

@@ -159,6 +159,7 @@ TEST(M3dFile, DamagedFileFailsAtItsLine) {
         {"material after the meshes", {21, 20, {"material late {", "color 000000", "type LIGHT", "}"}}, 21,
          "bloc material apres les maillages"},
         {"stray line between blocks", {10, 9, {"hello"}}, 10, "ligne inattendue"},
+        {"binary bytes between blocks", {10, 9, {"\x01\x7f" "abc"}}, 10, "ligne inattendue entre deux blocs : \"??abc\""},
         {"leaf without a box", {30, 30, {}}, 30, "feuille de l'arbre sans boite"},
         {"second child missing", {32, 38, {}}, 32, "\"|\" attendu"},
         {"negative radius", {27, 27, {" 0 0 0 -5"}}, 27, "rayon de sphere negatif"},
