@@ -112,7 +112,7 @@ static const char kHelp[] =
     "  source.box  boites de collision (seulement si la scene en a)\n"
     "Objets de la scene nommes box_<n> : boites de collision (numero n) ecrites\n"
     "dans source.box, pas dans source.m3d. Objets nommes obb_... : boites\n"
-    "orientees, ecrites dans l'arbre de sphere englobantes (bloc \"coll obb\")\n"
+    "orientees, ecrites dans l'arbre de spheres englobantes (bloc \"coll obb\")\n"
     "a la fin de source.m3d. Les autres objets sont des maillages.\n"
     "Plusieurs sources sont converties l'une apres l'autre, chacune comme\n"
     "seule, puis une ligne de resume par source.\n"
