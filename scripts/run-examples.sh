@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --run-only
 . scripts/compilers.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${JOBS:-2}" --target zorvex setup
+cmake --build build -j"${JOBS:-2}" --target zorvex setup m3dview
 rm -rf build/examples
 cp -r examples build/examples
 
@@ -19,6 +19,11 @@ head -n 24 build/examples/vexa/demo/house.m3d
 echo "..."
 echo "== build/examples/vexa/demo/house.box"
 cat build/examples/vexa/demo/house.box
+echo
+echo "== m3dview --check build/examples/vexa/demo/house.m3d"
+build/viewer/m3dview --check build/examples/vexa/demo/house.m3d
+echo "== m3dview --png build/examples/vexa/demo/house.m3d (the picture of the scene)"
+build/viewer/m3dview --png build/examples/vexa/demo/house.m3d
 
 echo
 # the medium holds the program too: the install copies it into the product

@@ -13,7 +13,13 @@ void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void sayCause(int error);
 
 // Prints a single progress character and flushes every output stream.
+// Progress characters share a line; a message that comes while that line is
+// open (a warning between two objects) starts on a line of its own, and the
+// progress characters go on after it.
 void progressMark(char mark);
+
+// Forgets an open line of progress characters (a new run on a new console).
+void resetConsoleLine();
 
 // Thrown by stopConversion after its message is printed: the scene exceeds
 // a capacity and cannot be converted whole. The run ends with status -1 and

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // Alignment of the large static tables, set by the build for the system: the
 // huge-page size where the tables are backed with huge pages (Linux), a cache
@@ -19,6 +20,13 @@ bool sameIgnoringCase(const char* a, const char* b);
 // ASCII letter case. A directory is no input file. Returns nullptr, with
 // errno telling why, when no such file can be opened.
 FILE* openInput(const char* path);
+
+// True when path names an existing directory.
+bool isDirectory(const char* path);
+
+// The current directory with '/' as its only separator, without a trailing
+// '/' (except for a root); empty when it cannot be told.
+std::string currentDirectory();
 
 // Size in bytes of an open regular file; -1 when it cannot be told.
 long long inputSize(FILE* f);

@@ -79,6 +79,17 @@ FILE* openInput(const char* path) {
     return nullptr;
 }
 
+bool isDirectory(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    std::string dir = std::filesystem::current_path(ec).generic_string();
+    return ec ? std::string() : dir;
+}
+
 long long inputSize(FILE* f) {
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

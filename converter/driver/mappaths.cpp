@@ -8,8 +8,12 @@
 
 char mapPaths[kMaxMapPaths][kPathChars];
 int mapPathCount;
+int mapNamesNotFound;
 
-void resetMapPaths() { mapPathCount = 0; }
+void resetMapPaths() {
+    mapPathCount = 0;
+    mapNamesNotFound = 0;
+}
 
 
 static void slashes(char* s) {
@@ -118,5 +122,6 @@ int resolveMapName(char* name) {
         }
     }
     say("map %s not found\n", name);
+    ++mapNamesNotFound;
     return -1;
 }

@@ -24,5 +24,7 @@ int addMapPath(const char* text);
 // Looks a texture name up through the search paths; on success the name
 // (a kPathChars buffer) becomes the path found. Returns 0 found, -1 not found.
 int resolveMapName(char* name);
+// Texture names that resolveMapName found under no search path this run.
+extern int mapNamesNotFound;
 
 void resetMapPaths();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <vexa_version.h>
 
 #include "collision/boxes.h"
@@ -37,6 +38,7 @@ void resetConverter() {
     meshWriteError = 0;
     removeOnInputFault(nullptr);
     releaseScene();
+    resetConsoleLine();
 }
 
 void convertLoadedScene() {
@@ -56,6 +58,9 @@ static const char* withExtension(std::string& name, const char* extension) {
     return name.c_str();
 }
 
+// Why the scene under conversion was not converted (nullptr while it is).
+static const char* notConvertedBecause;
+
 // Maps the scene file, or reads it whole into sceneBuffer where it cannot be
 // mapped; -1 when it cannot be opened, read or does not fit.
 static int loadScene(const char* path) {
@@ -64,6 +69,7 @@ static int loadScene(const char* path) {
         int error = errno;
         say("erreur\n");
         sayCause(error);
+        notConvertedBecause = "fichier source introuvable ou illisible";
         return -1;
     }
     long long size = inputSize(f);
@@ -80,6 +86,7 @@ static int loadScene(const char* path) {
             fclose(f);
             sceneSize = 0;
             say("erreur : lecture du fichier source impossible (%s)\n", strerror(error));
+            notConvertedBecause = "lecture du fichier source impossible";
             return -1;
         }
         tooLarge = sceneSize == kSceneBytes && fgetc(f) != EOF;
@@ -87,44 +94,67 @@ static int loadScene(const char* path) {
     fclose(f);
     if (tooLarge) {
         say("erreur : fichier source trop grand (plus de %d octets)\n", kSceneBytes);
+        notConvertedBecause = "fichier source trop grand";
         return -1;
     }
     return 0;
 }
 
-int runZorvex(int argc, char** argv) {
-    say("ZORVEX - conversion d'un .prj et d'un .3ds en .m3d\n");
-    say("Version 1.1 - janvier 1998\n\n");
-    if (argc < 2) {
-        say("usage : zorvex source.prj\n");
-        return -1;
-    }
-    bool help = strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0;
-    if (help || strcmp(argv[1], "--version") == 0) {
-        say("usage : zorvex source.prj\n");
-        if (help)
-            say("lit source.prj (chemins des textures) et source.3ds (la scene),\n"
-                "ecrit source.m3d (materiaux, objets, arbre de collision) et source.box (boites de collision)\n");
-        else
-            say("zorvex %s\n", VEXA_VERSION);
-        return 0;
-    }
-    std::string name = argv[1];
-    if (name.size() < 3) {
-        say("erreur : nom de fichier trop court : %s\n", argv[1]);
-        say("usage : zorvex source.prj\n");
-        return -1;
-    }
+static const char kUsage[] = "usage : zorvex source.prj\n";
+
+static const char kHelp[] =
+    "       zorvex [--strict] source.prj|source.3ds [autre.prj|autre.3ds ...]\n"
+    "\n"
+    "Lit source.prj (les chemins des textures ; il peut manquer) et source.3ds\n"
+    "(la scene). Un .3ds peut etre donne a la place du .prj : les deux formes\n"
+    "lisent les memes fichiers (.prj et .3ds en majuscules ou minuscules).\n"
+    "Ecrit a cote de la source, dans le meme dossier et sous le meme nom :\n"
+    "  source.m3d  materiaux, objets, arbre de collision, statistiques\n"
+    "  source.box  boites de collision (seulement si la scene en a)\n"
+    "Objets de la scene nommes box_<n> : boites de collision (numero n) ecrites\n"
+    "dans source.box, pas dans source.m3d. Objets nommes obb_... : boites\n"
+    "orientees, ecrites dans l'arbre de spheres englobantes (bloc \"coll obb\")\n"
+    "a la fin de source.m3d. Les autres objets sont des maillages.\n"
+    "Plusieurs sources sont converties l'une apres l'autre, chacune comme\n"
+    "seule, puis une ligne de resume par source.\n"
+    "\n"
+    "  --strict   une texture introuvable donne aussi le code de sortie 1\n"
+    "  --help     cette aide ; --version : la version\n"
+    "\n"
+    "Code de sortie : 0 tout est converti ; 1 converti, mais la scene est\n"
+    "endommagee (ou, avec --strict, une texture est introuvable) ; 255 (-1)\n"
+    "une source n'est pas convertie, ou les arguments sont refuses.\n"
+    "\n"
+    "Pour voir un .m3d : m3dview source.m3d (image source.svg, --png aussi\n"
+    "source.png) ; pour verifier sa structure : m3dview --check source.m3d.\n";
+
+// The outcome of one scene, for the summary of a run of several.
+struct SceneOutcome {
+    int status;          // 0, 1 or -1
+    const char* reason;  // why it was not converted (status -1)
+    int damage;          // places where the scene is cut or broken
+    int texturesMissing;
+};
+
+// Converts one scene as a run with its name alone would.
+static SceneOutcome convertOneScene(std::string name, bool strict) {
+    resetConverter();
+    notConvertedBecause = nullptr;
+    SceneOutcome outcome{-1, nullptr, 0, 0};
     std::string meshPath;
     try {
         addProjectDirectory(name.c_str());
         scanProjectFile(withExtension(name, "prj"));
         say("ouverture du fichier source : %s\n", withExtension(name, "3ds"));
-        if (loadScene(name.c_str()) != 0) return -1;
+        if (loadScene(name.c_str()) != 0) {
+            outcome.reason = notConvertedBecause;
+            return outcome;
+        }
         // an empty file, a text or an image named .3ds gets no mesh file
         if (checkSceneImage() != 0) {
             releaseScene();
-            return -1;
+            outcome.reason = "pas une scene 3D Studio";
+            return outcome;
         }
         meshPath = withExtension(name, "m3d");
         say("creation du fichier m3d : %s\n", meshPath.c_str());
@@ -134,7 +164,8 @@ int runZorvex(int argc, char** argv) {
             say("erreur\n");
             sayCause(error);
             releaseScene();
-            return -1;
+            outcome.reason = "creation du fichier m3d impossible";
+            return outcome;
         }
         removeOnInputFault(meshPath.c_str());
         convertLoadedScene();
@@ -150,7 +181,8 @@ int runZorvex(int argc, char** argv) {
             meshFile = nullptr;
             remove(meshPath.c_str());
         }
-        return -1;
+        outcome.reason = "capacite depassee";
+        return outcome;
     }
     say("\n");
     meshFlush();
@@ -162,12 +194,115 @@ int runZorvex(int argc, char** argv) {
     meshFile = nullptr;
     if (finishOutput(closing, meshWriteError, meshPath.c_str()) != 0) {
         fflush(nullptr);
-        return -1;
+        outcome.reason = "ecriture du fichier m3d impossible";
+        return outcome;
     }
     say("materials= %d\nmeshes   = %d\nvertices = %d (/%d)\npolygons = %d (/%d)\n", materialsWritten,
         meshesWritten, verticesWritten, verticesInput, polygonsWritten, facesInput);
-    int status = 0;
-    if (boxCount != 0 && writeBoxesFile(withExtension(name, "box")) != 0) status = -1;
+    if (boxCount != 0 && writeBoxesFile(withExtension(name, "box")) != 0) {
+        fflush(nullptr);
+        outcome.reason = "fichier des boites non ecrit";
+        return outcome;
+    }
+    outcome.status = 0;
+    outcome.damage = sceneDamage;
+    outcome.texturesMissing = mapNamesNotFound;
+    if (sceneDamage != 0) {
+        say("scene endommagee (%d defauts) : ce qui a pu etre lu est converti\n", sceneDamage);
+        outcome.status = 1;
+    }
+    if (strict && mapNamesNotFound != 0) {
+        say("--strict : %d textures introuvables\n", mapNamesNotFound);
+        outcome.status = 1;
+    }
     fflush(nullptr);
+    return outcome;
+}
+
+// True when name ends in ".prj" or ".3ds", in any letter case.
+static bool hasSourceExtension(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    return sameIgnoringCase(ext.c_str(), ".prj") || sameIgnoringCase(ext.c_str(), ".3ds");
+}
+
+// Refuses the command line: the reason, then the usage.
+static int refuse(const char* fmt, const char* what) {
+    say(fmt, what);
+    say("%s", kUsage);
+    say("(zorvex --help : l'aide)\n");
+    return -1;
+}
+
+int runZorvex(int argc, char** argv) {
+    resetConsoleLine();
+    say("ZORVEX - conversion d'un .prj et d'un .3ds en .m3d\n");
+    say("Version 1.1 - janvier 1998\n\n");
+    if (argc < 2) {
+        say("%s", kUsage);
+        return -1;
+    }
+    bool help = false, version = false, strict = false, optionsEnded = false;
+    std::vector<std::string> sources;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (optionsEnded || arg[0] != '-' || arg[1] == 0) {
+            sources.push_back(arg);
+        } else if (strcmp(arg, "--") == 0) {
+            optionsEnded = true;  // what follows are names, even those starting with '-'
+        } else if (strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0) {
+            help = true;
+        } else if (strcmp(arg, "--version") == 0) {
+            version = true;
+        } else if (strcmp(arg, "--strict") == 0) {
+            strict = true;
+        } else {
+            return refuse("erreur : option inconnue : %s\n", arg);
+        }
+    }
+    if (help || version) {
+        say("%s", kUsage);
+        if (help) say("%s", kHelp);
+        else say("zorvex %s\n", VEXA_VERSION);
+        return 0;
+    }
+    if (sources.empty()) {
+        say("%s", kUsage);
+        return -1;
+    }
+    // every name is checked before anything is converted
+    for (const std::string& source : sources) {
+        if (isDirectory(source.c_str()))
+            return refuse("erreur : %s est un dossier, pas un fichier .prj ou .3ds\n", source.c_str());
+        if (!hasSourceExtension(source))
+            return refuse("erreur : %s ne se termine pas par .prj ou .3ds\n", source.c_str());
+    }
+    std::vector<SceneOutcome> outcomes;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (i > 0) say("\n");
+        outcomes.push_back(convertOneScene(sources[i], strict));
+    }
+    int status = 0;
+    for (const SceneOutcome& o : outcomes) {
+        if (o.status == -1) status = -1;
+        if (o.status == 1 && status == 0) status = 1;
+    }
+    if (sources.size() > 1) {
+        say("\n");
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const SceneOutcome& o = outcomes[i];
+            if (o.status == -1)
+                say("resume : %s : non convertie (%s)\n", sources[i].c_str(), o.reason);
+            else if (o.damage != 0)
+                say("resume : %s : convertie, mais la scene est endommagee (%d defauts)\n", sources[i].c_str(),
+                    o.damage);
+            else if (strict && o.texturesMissing != 0)
+                say("resume : %s : convertie, mais %d textures introuvables\n", sources[i].c_str(),
+                    o.texturesMissing);
+            else
+                say("resume : %s : convertie\n", sources[i].c_str());
+        }
+        fflush(nullptr);
+    }
     return status;
 }

@@ -2,8 +2,11 @@
 // .m3d file and, when the scene holds collision boxes, the boxes file.
 #pragma once
 
-// Runs one conversion with the program's arguments; returns the exit status
-// (0 after a complete run, -1 otherwise).
+// Runs the program with its arguments: converts every scene named, in turn,
+// each as a run with it alone would. Returns the exit status: 0 when every
+// scene was converted whole, 1 when each was converted but one was damaged
+// (or, with --strict, missed a texture), -1 when one was not converted or
+// the arguments were refused.
 int runZorvex(int argc, char** argv);
 
 // Reads the scene image in sceneBuffer and writes its materials, meshes and

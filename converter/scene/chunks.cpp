@@ -54,9 +54,11 @@ int32_t readName(uint16_t id, int32_t p, int32_t at, int32_t end, char* dst, int
     int32_t kept = len < cap ? len : cap - 1;
     memcpy(dst, sceneData + at, kept);
     dst[kept] = 0;
-    if (at + len >= end)
+    if (at + len >= end) {
+        ++sceneDamage;
         say("attention : bloc %04x a l'octet %d : %s non termine, coupe a la fin du bloc : %s\n", id, p, what,
             dst);
+    }
     if (kept < len)
         say("attention : %s trop long coupe a %d caracteres : %s\n", what, cap - 1, dst);
     return len;
@@ -65,6 +67,7 @@ int32_t readName(uint16_t id, int32_t p, int32_t at, int32_t end, char* dst, int
 // A chunk whose data cannot hold its fixed fields is skipped.
 bool tooShort(uint16_t id, int32_t p, int32_t end, int32_t dataBytes) {
     if (end - p - 6 >= dataBytes) return false;
+    ++sceneDamage;
     say("attention : bloc %04x a l'octet %d trop court, ignore\n", id, p);
     return true;
 }
@@ -75,6 +78,7 @@ int32_t recordsPresent(uint16_t id, int32_t chunkStart, int32_t at, int32_t end,
                        int32_t recordSize) {
     int32_t room = end > at ? (end - at) / recordSize : 0;
     if (count <= room) return count;
+    ++sceneDamage;
     say("attention : bloc %04x a l'octet %d : %d elements annonces, %d presents\n", id,
         chunkStart, count, room);
     return room;
@@ -208,6 +212,7 @@ void readFaceMaterial(int32_t p, int32_t end) {
     int32_t len = readName(0x4130, p, p + 6, end, name, kNameChars, "nom de materiau");
     int32_t at = p + 6 + len + 1;
     if (end - at < 2) {
+        ++sceneDamage;
         say("attention : bloc 4130 a l'octet %d trop court, ignore\n", p);
         return;
     }
@@ -241,8 +246,11 @@ void resetScene() {
 
 }  // namespace
 
+int sceneDamage;
+
 void resetChunkReader() {
     depth = 0;
+    sceneDamage = 0;
     objectOpen = false;
     materialOpen = false;
 }
@@ -278,12 +286,14 @@ int readChunks(int32_t start, int32_t end) {
     int32_t p = start;
     while (p < end) {
         if (end - p < 6) {
+            ++sceneDamage;
             say("attention : en-tete de bloc coupe a l'octet %d, fin de la lecture de ce niveau\n", p);
             return 0;
         }
         uint16_t id = read16(p);
         uint32_t length = read32(p + 2);
         if (length < 6) {
+            ++sceneDamage;
             say("attention : bloc %04x a l'octet %d de longueur %u invalide, fin de la lecture de ce niveau\n",
                 id, p, length);
             return 0;
@@ -291,6 +301,7 @@ int readChunks(int32_t start, int32_t end) {
         int32_t chunkEnd;
         bool cut = length > (uint32_t)(end - p);
         if (cut) {
+            ++sceneDamage;
             say("attention : bloc %04x a l'octet %d de longueur %u depasse son parent (octet %d), lu jusqu'a cette limite\n",
                 id, p, length, end);
             chunkEnd = end;

@@ -15,6 +15,14 @@ int findMaterial(const char* name, int32_t* flags);
 // root or scene data chunk); otherwise says why it is no scene and returns -1.
 int checkSceneImage();
 
+// Number of places where the scene image is cut or broken: a chunk header
+// cut short, a chunk of invalid length, a chunk that runs past its parent or
+// the file, a chunk too short for its fixed fields, a list announcing more
+// records than its chunk holds, a name without its terminator: all that
+// runs past the end of its chunk. What could be read is converted all the same; a
+// run that met any of them ends with status 1.
+extern int sceneDamage;
+
 // Clears the reader's own state (its nesting depth, the records under
 // construction) before a new scene.
 void resetChunkReader();

@@ -132,7 +132,7 @@ TEST(SceneReader, FaceMaterialGroups) {
     EXPECT_EQ(0, materials[2].written);  // named before it was defined
     // blocks in order of first use, each once
     EXPECT_EQ("material blue {\ncolor c0c0c0\ntype LIGHT\n}\nmaterial red {\ncolor c0c0c0\ntype LIGHT\n}\n", r.meshText);
-    EXPECT_EQ("mmattention : objet a : materiau later inconnu a ce point du fichier, ses faces restent sans materiau\n",
+    EXPECT_EQ("mm\nattention : objet a : materiau later inconnu a ce point du fichier, ses faces restent sans materiau\n",
               r.console);
 }
 

@@ -66,7 +66,7 @@ TEST(MaterialBlock, UnresolvedTextureIsWrittenWholeWithWarning) {
     setMaterial(0, "sky", 0x123456, 0, "SKY.JPG", 'S');
     ReadResult r = captureOutput([] { writeMaterialBlock(0); });
     EXPECT_EQ("material sky {\ncolor 123456\ntexture SKY.JPG\n}\n", r.meshText);
-    EXPECT_EQ("m>>WARNING : 'SKY.JPG' is not a Vexa file\n", r.console);
+    EXPECT_EQ("m\n>>WARNING : 'SKY.JPG' is not a Vexa file\n", r.console);
 }
 
 TEST(ExportName, ReplacesSpacesOnly) {

@@ -138,7 +138,7 @@ TEST(MeshBlock, WarnsWhenTruncationMergesManyPositions) {
         size_t o = run.console.find("creation du fichier m3d");
         ASSERT_NE(std::string::npos, o);
         std::string progress = run.console.substr(run.console.find('\n', o) + 1);
-        std::string expected = c.warning ? std::string("oattention : objet small part : ") + c.warning +
+        std::string expected = c.warning ? std::string("o\nattention : objet small part : ") + c.warning +
                                                " confondus par l'arrondi des coordonnees a l'unite (modele trop "
                                                "petit ?)\n\nmaterials="
                                          : "o\nmaterials=";

@@ -35,7 +35,7 @@ TEST(Run, WholeConsoleOfAConversion) {
               "map path : C:/MAPS/\n"
               "ouverture du fichier source : " + (dir / "house.3ds") + "\n"
               "creation du fichier m3d : " + (dir / "house.m3d") + "\n"
-              "m>>WARNING : '" + (dir / "WOOD.bmp") + "' is not a Vexa file\n"
+              "m\n>>WARNING : '" + (dir / "WOOD.bmp") + "' is not a Vexa file\n"
               "o\nmaterials= 1\nmeshes   = 1\nvertices = 3 (/3)\npolygons = 1 (/1)\n",
               r.console);
     EXPECT_EQ("material wood {\ncolor 8a5a2b\ntexture " + (dir / "WOOD.bmp") + "\n}\n"
@@ -67,13 +67,14 @@ TEST(Run, InputNamesMatchIgnoringCase) {
     EXPECT_NE(std::string::npos, r.console.find("map WOOD.TGA not found\n"));
 }
 
-TEST(Run, LastThreeCharactersAreReplacedWhateverTheyAre) {
+// A name must end in .prj or .3ds: "house" would otherwise read "ho3ds".
+TEST(Run, NameWithoutExtensionIsRefused) {
     ScratchDir dir;
     writeFile(dir / "ho3ds", smallScene());
     RunResult r = runConverter((dir / "house").c_str());
-    EXPECT_EQ(0, r.status);
-    EXPECT_TRUE(fileExists(dir / "hom3d"));
-    EXPECT_NE(std::string::npos, r.console.find("ouverture du fichier projet : " + (dir / "hoprj") + "\n"));
+    EXPECT_EQ(-1, r.status);
+    EXPECT_FALSE(fileExists(dir / "hom3d"));
+    EXPECT_EQ(std::string::npos, r.console.find("ouverture"));
 }
 
 // The reason the system gives for opening path in mode.
@@ -91,7 +92,8 @@ TEST(Run, Failures) {
     struct Case { const char* what; std::string arg; bool noArg; std::string tail; };
     const Case cases[] = {
         {"no argument", "", true, "\nusage : zorvex source.prj\n"},
-        {"too short", "ab", false, "erreur : nom de fichier trop court : ab\nusage : zorvex source.prj\n"},
+        {"too short", "ab", false,
+         "erreur : ab ne se termine pas par .prj ou .3ds\nusage : zorvex source.prj\n(zorvex --help : l'aide)\n"},
         {"missing scene", dir / "none.prj", false,
          "none.3ds\nerreur\ncause : " + systemReason(dir / "none.3ds", "rb") + "\n"},
         {"mesh file cannot be created", dir / "locked.prj", false,
@@ -110,19 +112,26 @@ TEST(Run, Failures) {
 TEST(Run, HelpAndVersion) {
     const std::string banner = "ZORVEX - conversion d'un .prj et d'un .3ds en .m3d\nVersion 1.1 - janvier 1998\n\n"
                                "usage : zorvex source.prj\n";
-    const std::string about = "lit source.prj (chemins des textures) et source.3ds (la scene),\n"
-                              "ecrit source.m3d (materiaux, objets, arbre de collision) et source.box (boites de "
-                              "collision)\n";
-    struct Case { const char* arg; std::string console; };
-    const Case cases[] = {{"-h", banner + about},
-                          {"--help", banner + about},
-                          {"--version", banner + "zorvex " VEXA_VERSION "\n"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arg);
-        RunResult r = runConverter(c.arg);
-        EXPECT_EQ(0, r.status);
-        EXPECT_EQ(c.console, r.console);
-    }
+    RunResult version = runConverter("--version");
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ(banner + "zorvex " VEXA_VERSION "\n", version.console);
+    RunResult shortHelp = runConverter("-h"), help = runConverter("--help");
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ(0, shortHelp.status);
+    EXPECT_EQ(help.console, shortHelp.console);
+    ASSERT_EQ(banner, help.console.substr(0, banner.size()));
+    // what an author needs to know: the scene may be given, where the files
+    // go, what the collision names mean, --strict, the statuses, the viewer
+    const char* told[] = {"Un .3ds peut etre donne a la place du .prj",
+                          "Ecrit a cote de la source, dans le meme dossier",
+                          "source.box  boites de collision",
+                          "nommes box_<n> : boites de collision",
+                          "nommes obb_... : boites\norientees",
+                          "--strict",
+                          "Code de sortie : 0 tout est converti ; 1 converti, mais la scene est\nendommagee",
+                          "m3dview source.m3d",
+                          "m3dview --check source.m3d"};
+    for (const char* t : told) EXPECT_NE(std::string::npos, help.console.find(t)) << t;
 }
 
 // A source that is no 3D Studio scene is refused before any mesh file is made.

@@ -49,14 +49,22 @@ std::string unixLines(std::string text) {
 }
 
 RunResult runConverter(const char* arg) {
+    if (!arg) return runConverterWith({});
+    return runConverterWith({arg});
+}
+
+RunResult runConverterWith(const std::vector<std::string>& args) {
     resetConverter();
     FILE* capture = tmpfile();
     consoleOut = capture;
+    std::vector<std::string> strings = args;
+    std::vector<char*> argv;
     char program[] = "zorvex";
-    std::string argument = arg ? arg : "";
-    char* argv[] = {program, &argument[0], nullptr};
+    argv.push_back(program);
+    for (std::string& s : strings) argv.push_back(&s[0]);
+    argv.push_back(nullptr);
     RunResult r;
-    r.status = runZorvex(arg ? 2 : 1, argv);
+    r.status = runZorvex((int)argv.size() - 1, argv.data());
     fflush(capture);
     consoleOut = stdout;
     long size = ftell(capture);

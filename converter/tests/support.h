@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 
@@ -26,6 +27,8 @@ struct RunResult {
 // Runs zorvex with the given argument (none when arg is nullptr) after
 // resetting every converter table.
 RunResult runConverter(const char* arg);
+// Runs zorvex with these arguments, after resetting every converter table.
+RunResult runConverterWith(const std::vector<std::string>& args);
 
 // Converts one scene written to dir/name.3ds (with no project file) and
 // returns the .m3d text.

@@ -25,16 +25,23 @@ for f in /usr/share/assimp/models/3DS/*.[3][dD][sS]; do
   for side in native wine; do mkdir -p "$work/$side/real" && cp "$f" "$work/$side/real/"; done
   scenes+=("real/$(basename "$f")")
 done
+# command lines of several words: several scenes in one run, --strict, refusals
+mkdir -p "$work/native/folder.prj" "$work/wine/folder.prj"
+runs=("${scenes[@]}" "vexa/demo/house.prj damaged/cut.3ds missing/none.3ds plain/tri.3ds"
+      "--strict vexa/demo/house.prj" "plain/tri.3ds folder.prj" "-o out plain/tri.3ds" "plain/tri")
 failed=0 passed=0
 strip_cr() { tr -d '\r' <"$1"; }
-for scene in "${scenes[@]}"; do
+for scene in "${runs[@]}"; do
   set +e
-  (cd "$work/native" && "$native" "$scene" >"$work/native.out")
+  # shellcheck disable=SC2086  # a run's words are split on purpose
+  (cd "$work/native" && "$native" $scene >"$work/native.out")
   native_status=$?
-  (cd "$work/wine" && wine "$windows" "$scene" >"$work/wine.out" 2>/dev/null)
+  # shellcheck disable=SC2086
+  (cd "$work/wine" && wine "$windows" $scene >"$work/wine.out" 2>/dev/null)
   wine_status=$?
   set -e
   base=${scene%.*}
+  [[ "$scene" == *" "* ]] && base=none-such  # the files of several scenes are compared in their single runs
   ok=1
   [ "$native_status" = "$wine_status" ] || { echo "$scene: exit status $native_status natively, $wine_status under Wine"; ok=0; }
   # every run prints at least the banner
