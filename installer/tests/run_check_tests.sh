@@ -24,7 +24,7 @@ check=$(cd "$(dirname "$check")" && pwd)/$(basename "$check")
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-failures=0
+. "$here/verdict.sh"
 count=0
 
 # run_in DIR: setupcheck's output in DIR (line ends aside) to DIR.out, its
@@ -49,13 +49,7 @@ verdict() {
     fi
     [ "$status" = "$want" ] || problems+=("exit status $status, expected $want")
     count=$((count + 1))
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "ok   $name"
-    else
-        failures=$((failures + 1))
-        echo "FAIL $name"
-        for p in "${problems[@]}"; do echo "     $p"; done
-    fi
+    verdict_say "$name" "${problems[@]}"
 }
 
 folders=()
@@ -96,5 +90,5 @@ if [ -n "$example" ]; then
     verdict "the example installer" "$run" "$run.expected"
 fi
 
-echo "$((count - failures)) of $count folders checked as expected ($mode)"
-[ "$failures" -eq 0 ]
+echo "$((count - verdict_failures)) of $count folders checked as expected ($mode)"
+[ "$verdict_failures" -eq 0 ]

@@ -19,6 +19,10 @@
 # folders below xdg/ in the run folder.
 # resource_lock=NAME in case.conf is read by ctest alone (tests/CMakeLists.txt):
 # two folders of one NAME never run at the same time.
+# A folder that runs several ways holds variants/NAME/ folders: each is one
+# run (named FOLDER/NAME), with its files (answers, preset.reg, expected.txt,
+# stdout.expected, expect/...) laid over the folder's and its case.conf read
+# after the folder's.
 # Files under expect/ must equal the file of the same path in the run folder
 # afterwards (line ends aside).
 # expected.txt is compared with the out.txt the script writes with AppendFile;
@@ -36,7 +40,7 @@ only=${4:-}
 helpers=$(cd "$(dirname "$setup")" && pwd)/tests
 native_helpers=${SETUP_NATIVE_HELPERS:-$helpers}
 mkdir -p "$work"
-failures=0
+. "$here/verdict.sh"
 count=0
 
 # reg.exe with the registry view setup.exe sees (the 32-bit view for the
@@ -104,21 +108,26 @@ wine_reg_set() {   # key name value ("-" deletes, "<absent>" deletes)
     fi
 }
 
-for dir in "$here"/scripts/*/; do
-    name=$(basename "$dir")
-    [ -n "$only" ] && [ "$name" != "$only" ] && continue
+# run_case DIR NAME [VARIANT DIR]: one run of a script folder, with the
+# files and case.conf of one of its variants laid over it.
+run_case() {
+    local dir=$1 name=$2 variant=${3:-}
     args=(); status=0; lang="en_US.UTF-8"; reg_expect=(); native_only=0; wine_only=0; exe_dir=""; wine_drive=""; empty_dirs=()
-    envs=(); runs=1; scratch_keys=(); present=(); absent=()
+    envs=(); runs=1; scratch_keys=(); present=(); absent=(); variants=()
     unset -f prepare verify
     # shellcheck disable=SC1091
     . "$dir/case.conf"
-    [ "$mode" = wine ] && [ "$native_only" = 1 ] && continue
-    [ "$mode" = native ] && [ "$wine_only" = 1 ] && continue
+    # shellcheck disable=SC1091
+    [ -n "$variant" ] && [ -f "$variant/case.conf" ] && . "$variant/case.conf"
+    [ "$mode" = wine ] && [ "$native_only" = 1 ] && return 0
+    [ "$mode" = native ] && [ "$wine_only" = 1 ] && return 0
     count=$((count + 1))
-    run="$work/$name"
+    run="$work/${name//\//.}"
     rm -rf "$run"
     mkdir -p "$run"
     cp -r "$dir"/. "$run"/
+    rm -rf "$run/variants"
+    [ -n "$variant" ] && cp -r "$variant"/. "$run"/
     rm -f "$run/case.conf" "$run/expected.txt" "$run/stdout.expected"
     # git keeps no empty directories: case.conf names those a test needs
     for d in "${empty_dirs[@]}"; do mkdir -p "$run/$d"; done
@@ -202,23 +211,29 @@ for dir in "$here"/scripts/*/; do
     want=$status
     [ "$want" -lt 0 ] && want=$((want + 256))
     [ "$got" = "$want" ] || problems+=("exit status $got, expected $want")
-    if [ -f "$dir/expected.txt" ]; then
+    local from=$dir
+    if [ -n "$variant" ] && [ -f "$variant/expected.txt" ]; then from=$variant; fi
+    if [ -f "$from/expected.txt" ]; then
         out="$run/out.txt"
         [ -f "$out" ] || out=/dev/null
         if ! diff <(sed -e "s|@RUNDIR@|$(sed_escape "$rundir")|g" -e "s|@PROGRAMFILES@|$(sed_escape "$programfiles")|g" \
-                       -e "s|@SEP@|$(sed_escape "$sep")|g" "$dir/expected.txt") \
+                       -e "s|@SEP@|$(sed_escape "$sep")|g" "$from/expected.txt") \
                   <(tr -d '\r' < "$out") > "$run/out.diff"; then
             problems+=("out.txt differs: $(head -c 1500 "$run/out.diff")")
         fi
     fi
-    if [ "$mode" = native ] && [ -f "$dir/stdout.expected" ]; then
+    from=$dir
+    if [ -n "$variant" ] && [ -f "$variant/stdout.expected" ]; then from=$variant; fi
+    if [ "$mode" = native ] && [ -f "$from/stdout.expected" ]; then
         while IFS= read -r line; do
             grep -qF -- "$line" "$run/stdout.log" || problems+=("stdout lacks: $line")
-        done < "$dir/stdout.expected"
+        done < "$from/stdout.expected"
     fi
-    if [ -d "$dir/expect" ]; then
+    from=$dir
+    if [ -n "$variant" ] && [ -d "$variant/expect" ]; then from=$variant; fi
+    if [ -d "$from/expect" ]; then
         while IFS= read -r -d '' f; do
-            rel=${f#"$dir/expect/"}
+            rel=${f#"$from/expect/"}
             # the file's name ignoring case, as setup looks names up
             if [ ! -f "$run/$rel" ]; then
                 found=$(find "$run/$(dirname "$rel")" -maxdepth 1 -type f -iname "$(basename "$rel")" 2>/dev/null | head -1)
@@ -229,7 +244,7 @@ for dir in "$here"/scripts/*/; do
             elif ! diff <(cat "$f") <(tr -d '\r' < "$run/$rel") > "$run/file.diff"; then
                 problems+=("$rel differs: $(head -c 1500 "$run/file.diff")")
             fi
-        done < <(find "$dir/expect" -type f -print0)
+        done < <(find "$from/expect" -type f -print0)
     fi
     for p in "${present[@]}"; do [ -e "$run/$p" ] || [ -L "$run/$p" ] || problems+=("$p should exist"); done
     for p in "${absent[@]}"; do { [ -e "$run/$p" ] || [ -L "$run/$p" ]; } && problems+=("$p should not exist"); done
@@ -248,15 +263,25 @@ for dir in "$here"/scripts/*/; do
             wine_reg_set "$k" "$n" "$v"
         done
     fi
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "ok   $name"
-    else
-        failures=$((failures + 1))
-        echo "FAIL $name"
-        for p in "${problems[@]}"; do echo "     $p"; done
+    verdict_say "$name" "${problems[@]}"
+    if [ ${#problems[@]} -ne 0 ]; then
         echo "     --- stdout"; head -40 "$run/stdout.log" | sed 's/^/     /'
         echo "     --- stderr"; head -20 "$run/stderr.log" | sed 's/^/     /'
     fi
+}
+
+for dir in "$here"/scripts/*/; do
+    folder=$(basename "$dir")
+    [ -n "$only" ] && [ "$folder" != "$only" ] && [ "${only%%/*}" != "$folder" ] && continue
+    if [ -d "$dir/variants" ]; then
+        for v in "$dir"/variants/*/; do
+            v=${v%/}
+            [ -n "$only" ] && [ "$only" != "$folder" ] && [ "$only" != "$folder/$(basename "$v")" ] && continue
+            run_case "${dir%/}" "$folder/$(basename "$v")" "$v"
+        done
+    else
+        run_case "${dir%/}" "$folder"
+    fi
 done
-echo "$((count - failures)) of $count script tests passed ($mode)"
-[ "$count" -gt 0 ] && [ "$failures" -eq 0 ]
+echo "$((count - verdict_failures)) of $count script tests passed ($mode)"
+[ "$count" -gt 0 ] && [ "$verdict_failures" -eq 0 ]
