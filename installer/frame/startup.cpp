@@ -7,6 +7,7 @@
 #include "../platform/system.h"
 #include "../platform/ui.h"
 #include "../script/messages.h"
+#include "../script/records.h"
 #include "../script/runner.h"
 #include "../script/runstate.h"
 #include "../script/store.h"
@@ -146,6 +147,8 @@ void setupStartUp(const char* commandLine) {
             logQuoted(startFolder).c_str());
     applyCommandLine(commandLine, startFolder);
     if (platFileReadable("setup.txt")) run.uninstallMode = 1;
+    // only a silent run takes defaults with nobody there to answer
+    platAllowDefaultsWithoutPerson(run.silentMode);
     clearVariableStore();
     if (logEnabled()) {
         char here[1025];
@@ -172,8 +175,12 @@ int runSetupScript() {
     int started = MarkInstallStarted();
     run.failure = started != 0 ? 1 : 0;
     if (started < 0) noteFailure();  // an install that cannot be recorded does not end as a success
+    startInstallRecord();
     RunSection(platMainWindow(), run.uninstallMode ? "Uninstall" : "Setup");
     return 0;
 }
 
-void finishSetupScript() { endRun(nullptr, EndClearMark | EndRestartNow); }
+void finishSetupScript() {
+    finishInstallRecord();
+    endRun(nullptr, EndClearMark | EndRestartNow);
+}

@@ -1,6 +1,7 @@
 // The shell on Linux: the freedesktop folders and desktop entries, programs
 // started with their arguments (never through a shell), shared libraries and
 // the user's font folder.
+#include "installed.h"
 #include "shell.h"
 #include "unlogged.h"
 #include "../base/log.h"
@@ -416,6 +417,8 @@ int unloggedAddFont(const char* path) {
         if (!S_ISLNK(st.st_mode) || readLink(link) != font) return -1;
     } else if (symlink(font.c_str(), link.c_str()) != 0) {
         return -1;
+    } else {
+        platNoteChange(link.c_str(), false);  // the font's link is the install's
     }
     refreshFontCache(dir);
     return 0;

@@ -50,6 +50,10 @@ const TerminalTexts english = {
     "Fill in the blank with your SMTP server.",
     "New directory...",
     {},  // the English forms
+    "(no terminal and no answers file: nobody can answer, so no answer is taken and setup stops)",
+    "%s keeps %s entries that the install did not make; they are left in place.",
+    "Nothing in %s is removed: there is no install record of %s.",
+    "This folder already holds files; install into it anyway?",
 };
 
 const TerminalTexts french = {
@@ -98,6 +102,10 @@ const TerminalTexts french = {
      "%s est la racine d'un disque : choisissez un dossier sur celui-ci",
      "il n'y a pas de dossier %s",
      "le serveur de messagerie ne peut pas rester vide"},
+    "(pas de terminal ni de fichier de réponses : personne ne peut répondre, aucune réponse n'est prise et l'installation s'arrête)",
+    "%s garde %s éléments que l'installation n'a pas créés ; ils restent en place.",
+    "Rien n'est supprimé dans %s : il n'y a pas de relevé d'installation de %s.",
+    "Ce dossier contient déjà des fichiers ; installer dedans quand même ?"
 };
 
 const TerminalTexts german = {
@@ -146,6 +154,10 @@ const TerminalTexts german = {
      "%s ist das Stammverzeichnis eines Laufwerks: wählen Sie einen Ordner darauf",
      "den Ordner %s gibt es nicht",
      "der SMTP-Server darf nicht leer bleiben"},
+    "(kein Terminal und keine Antwortdatei: niemand kann antworten, es wird keine Antwort angenommen und Setup hält an)",
+    "%s behält %s Einträge, die die Installation nicht angelegt hat; sie bleiben erhalten.",
+    "In %s wird nichts entfernt: es gibt kein Installationsprotokoll von %s.",
+    "Dieser Ordner enthält bereits Dateien; trotzdem hinein installieren?"
 };
 
 const TerminalTexts spanish = {
@@ -194,6 +206,10 @@ const TerminalTexts spanish = {
      "%s es la raíz de una unidad: elija una carpeta en ella",
      "no existe la carpeta %s",
      "el servidor de correo no puede quedar vacío"},
+    "(sin terminal ni archivo de respuestas: nadie puede responder, no se toma ninguna respuesta y la instalación se detiene)",
+    "%s conserva %s elementos que la instalación no creó; se quedan donde están.",
+    "No se elimina nada en %s: no hay registro de instalación de %s.",
+    "Esta carpeta ya contiene archivos; ¿instalar en ella de todos modos?"
 };
 
 const TerminalTexts italian = {
@@ -242,6 +258,10 @@ const TerminalTexts italian = {
      "%s è la radice di un'unità: scegliere una cartella al suo interno",
      "la cartella %s non esiste",
      "il server di posta non può restare vuoto"},
+    "(nessun terminale né file di risposte: nessuno può rispondere, nessuna risposta viene presa e l'installazione si ferma)",
+    "%s conserva %s elementi che l'installazione non ha creato; restano al loro posto.",
+    "In %s non viene rimosso nulla: non esiste un registro d'installazione di %s.",
+    "Questa cartella contiene già dei file; installare comunque al suo interno?"
 };
 }  // namespace
 

@@ -144,3 +144,10 @@ PlatWindow platWaiterOpen(PlatWindow owner, int show) {
     ShowWindow(dialog, show ? SW_SHOWNORMAL : SW_HIDE);
     return dialog;
 }
+
+// A person is there on Windows: every question is shown.
+void platAllowDefaultsWithoutPerson(int) {}
+
+// The diagnostic that goes with a notice stands: a window program has no
+// line of output to say it on.
+void platNotice(PlatNotice, const char*, const char*) {}
