@@ -218,10 +218,11 @@ int saveInstallRecord(const InstallRecord& record) {
 int recordInstall(const char* product, const std::vector<PlatNoted>& noted) {
     std::string name;
     if (!recordFileName(product, name)) {
+        // the script names no product: nothing to key a record by
         if (!noted.empty())
             reportDiagnostic("SETUPNAME names no product: what this run made is not recorded, and no uninstall "
                              "can remove it");
-        return noted.empty() ? 0 : -1;
+        return 0;
     }
     InstallRecord record;
     if (loadInstallRecord(product, record) < 0) return -1;

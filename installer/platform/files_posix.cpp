@@ -897,3 +897,5 @@ int platResolvePath(const char* path, int resolveLast, std::string& out) {
 }
 
 std::string platPathKey(const std::string& resolved) { return resolved; }
+
+int platDirWritable(const char* path) { return access(hostPath(path).c_str(), W_OK | X_OK) == 0 ? 1 : 0; }

@@ -599,3 +599,11 @@ int platResolvePath(const char* path, int resolveLast, std::string& out) {
 }
 
 std::string platPathKey(const std::string& resolved) { return lowerAsciiText(resolved); }
+
+int platDirWritable(const char* path) {
+    // the one sure test on Windows: a file made there and gone again
+    char name[MAX_PATH];
+    if (!path || !GetTempFileNameA(path, "vxw", 0, name)) return 0;
+    DeleteFileA(name);
+    return 1;
+}

@@ -29,6 +29,8 @@ std::string platTreeEntryPath(PlatTreeDir* dir, const char* name);
 // (with resolveLast 0 every part but the last, which may be a link or not be
 // there yet). 0, or -1 when a part that must be there is not.
 int platResolvePath(const char* path, int resolveLast, std::string& out);
+// 1 when files can be made in the directory path.
+int platDirWritable(const char* path);
 // The form in which two resolved paths are compared: as they are (posix), or
 // ignoring case (Windows).
 std::string platPathKey(const std::string& resolved);

@@ -196,7 +196,9 @@ void showQuestion(const Question& q, FILE* tty, const std::vector<std::string>& 
     const TerminalTexts& texts = terminalTexts();
     std::string title = q.noTitle ? texts.errorTitle : terminalFixedText(texts, q.title);
     std::printf("\n== %s ==\n", toUtf8(title.c_str()).c_str());
-    showText(q, tty);
+    Question shown = q;
+    shown.text = terminalFixedText(texts, q.text);  // a fixed text of the program's own, translated
+    showText(shown, tty);
     if (!q.pathLabel.empty() || !q.path.empty())
         std::printf("%s: %s\n", toUtf8(terminalLabel(q.pathLabel, texts.destination).c_str()).c_str(),
                     toUtf8(hostPath(q.path.c_str()).c_str()).c_str());

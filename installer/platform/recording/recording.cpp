@@ -1113,3 +1113,8 @@ void platNotice(PlatNotice notice, const char* folder, const char* subject) {
     st().reports.push_back(std::string(notice == NoticeKept ? "notice kept " : "notice no record ") +
                            (folder ? folder : "") + ": " + (subject ? subject : ""));
 }
+
+int platDirWritable(const char* path) {
+    Node* n = path ? find(path) : nullptr;
+    return n && n->dir && !n->readOnly ? 1 : 0;
+}
