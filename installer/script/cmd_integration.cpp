@@ -32,11 +32,16 @@ void doCreateDesktopLink(CommandCall& c) { makeLink(c, LinkOnDesktop, "DSTDIR");
 void doCreateStartLink(CommandCall& c) { makeLink(c, LinkAtStartup, "DSTDIR"); }
 namespace {
 // An uninstall removes the shortcuts its product's installs made, whatever
-// language made their titles; without a record, the one named.
+// language made their titles, and nothing else.
 void destroyLink(CommandCall& c, LinkFolder folder) {
+    if (!run.uninstallMode) {
+        DestroyLink(folder, c.value[0]);
+        return;
+    }
     InstallRecord record;
-    bool bound = run.uninstallMode && loadInstallRecord(GetVariable("SETUPNAME"), record) > 0;
-    DestroyLink(folder, c.value[0], bound ? &record : nullptr);
+    if (uninstallRecord(folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink",
+                        c.value[0], record))
+        DestroyLink(folder, c.value[0], &record);
 }
 }  // namespace
 

@@ -117,9 +117,14 @@ void DelPgmGroup(const char* group, const InstallRecord* bound, int* kept, std::
 
 void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound) {
     const char* command = folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink";
-    char shell[kPathBytes];
-    if (bound && platShellFolder(shellFolderOf(folder), shell, kPathBytes) == 0)
-        DeleteRecordedIn(shell, platShortcutExtension(), *bound);
+    if (bound) {
+        // the record knows the install's shortcuts, whatever their titles;
+        // a shortcut of that title that the install did not make is the person's
+        char shell[kPathBytes];
+        if (platShellFolder(shellFolderOf(folder), shell, kPathBytes) == 0)
+            DeleteRecordedIn(shell, platShortcutExtension(), *bound);
+        return;
+    }
     if (!title) {
         reportDiagnostic("%s: the title has no value; nothing deleted", command);
         return;

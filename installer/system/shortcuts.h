@@ -42,6 +42,7 @@ void DelPgmGroup(const char* group, const InstallRecord* bound = nullptr, int* k
                  std::string* path = nullptr);
 // Deletes the shortcut title of the desktop or the Startup folder; a missing
 // one is no error.
-// With bound (an uninstall), every shortcut of the record in that folder goes
-// too, when still as recorded, whatever its title (made under another language).
+// With bound (an uninstall), the shortcuts of the record in that folder go
+// instead, when still as recorded, whatever their titles (made under another
+// language); one the record does not list stays.
 void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound = nullptr);
