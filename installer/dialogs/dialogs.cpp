@@ -96,7 +96,7 @@ Refusal destinationRefusal(const std::string& path) {
     if (isDriveRoot(p)) return refusalOf(RefusalDriveRoot, p);
     // judged on what it names: "/.", "/tmp/..", a link to the root are the root
     std::string resolved;
-    if (!isFolder(p) || platResolvePath(p.c_str(), 1, resolved) != 0) return refusalOf(RefusalNoSuchFolder, p);
+    if (platResolvePath(p.c_str(), 1, resolved) != 0 || !isFolder(resolved)) return refusalOf(RefusalNoSuchFolder, p);
     if (isDriveRoot(resolved)) return refusalOf(RefusalDriveRoot, resolved == p ? p : p + " (" + resolved + ")");
     if (!platDirWritable(resolved.c_str())) return refusalOf(RefusalNotWritable, p);
     return Refusal();
