@@ -56,6 +56,7 @@ PlatFile* platFileOpen(const char* path, const char* mode) {
 
 int platCreateTempFile(const char* dir, const char* prefix, char* out, int size) {
     int result = unloggedCreateTempFile(dir, prefix, out, size);
+    if (result == 0) platNoteChange(out, false);
     if (logEnabled()) logChange("temporary file created", shown(result == 0 ? out : dir).c_str(), nullptr, result);
     return result;
 }
