@@ -75,7 +75,7 @@ struct BoundWalk {
 };
 
 // Removes what dir holds that the record lists as it is; counts the rest.
-int deleteRecordedEntries(BoundWalk& walk, PlatTreeDir* dir, const std::string& shown) {
+int deleteRecordedEntries(BoundWalk& walk, PlatTreeDir* dir) {
     int result = 0;
     PlatDirEntry entry;
     while (platTreeRead(dir, &entry)) {
@@ -93,7 +93,7 @@ int deleteRecordedEntries(BoundWalk& walk, PlatTreeDir* dir, const std::string& 
                 result = -1;
                 continue;
             }
-            if (deleteRecordedEntries(walk, sub, shown) != 0) result = -1;
+            if (deleteRecordedEntries(walk, sub) != 0) result = -1;
             platTreeClose(sub);
             // a folder of the install goes once empty; the person's folder stays
             if (ours) platTreeRemoveDir(dir, entry.name);
@@ -140,7 +140,7 @@ int deleteRecorded(const char* command, const char* root, const char* sub, const
         return status == TreeUnreadable ? -1 : 0;
     }
     BoundWalk walk{record, 0, filesOnly};
-    int result = deleteRecordedEntries(walk, tree, resolved);
+    int result = deleteRecordedEntries(walk, tree);
     platTreeClose(tree);
     *kept = walk.kept;
     if (!filesOnly && recordedAsIs(record, resolved, rootStamp)) platRemoveDir(resolved.c_str());
