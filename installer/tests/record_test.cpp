@@ -7,6 +7,7 @@
 #include "service_sink.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,4 +178,34 @@ TEST(Destinations, AreJudgedOnTheFolderTheyResolveTo) {
         EXPECT_EQ(RefusalDriveRoot, destinationRefusal(root).form) << root;
     EXPECT_TRUE(destinationRefusal("C:\\tmp\\a\\b\\..").empty());
     EXPECT_EQ(RefusalNoSuchFolder, destinationRefusal("C:\\tmp\\missing").form);
+}
+
+TEST_F(RecordTest, AMangledRecordGivesOnlyItsWholeLines) {
+    recording::addDir("C:\\ProgramData\\Maroveth\\Installs");
+    std::string longPath(5000, 'x');
+    recording::addFile("C:\\ProgramData\\Maroveth\\Installs\\Vexa.txt",
+                       "; install record of Vexa\n"
+                       "file 3 12 C:\\p\\a.txt\r\n"
+                       "file three 12 C:\\p\\b.txt\n"
+                       "dir 0 0\n"
+                       "socket 0 0 C:\\p\\c\n"
+                       "file 99999999999999999999999 1 C:\\p\\d.txt\n"
+                       "link 0 5 C:\\p\\" + longPath + "\n"
+                       "file 1 2 C:\\p\\no line end");
+    InstallRecord record;
+    ASSERT_EQ(1, loadInstallRecord("Vexa", record));
+    std::set<std::string> paths;
+    for (const auto& kv : record.entries) paths.insert(kv.second.path);
+    // a line longer than a read piece is one line; an overflowing size is
+    // clamped by strtoll and can never match a real file
+    EXPECT_EQ(4u, paths.size());
+    EXPECT_EQ(1u, paths.count("C:\\p\\" + longPath));
+    EXPECT_EQ(1u, paths.count("C:\\p\\a.txt"));
+    EXPECT_EQ(1u, paths.count("C:\\p\\d.txt"));
+    EXPECT_EQ(1u, paths.count("C:\\p\\no line end"));
+    recording::addFile("C:\\p\\a.txt", "abc");
+    int kept = -1;
+    EXPECT_EQ(0, DeleteRecordedTree("C:\\p", nullptr, record, &kept));
+    EXPECT_EQ(1, kept);  // a.txt's time (a hash here) is not the recorded 12
+    EXPECT_TRUE(recording::exists("C:\\p\\a.txt"));
 }
