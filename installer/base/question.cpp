@@ -31,6 +31,9 @@ const char* const kRefusalForms[RefusalFormCount] = {
     "%s is the root of a drive: choose a folder on it",
     "there is no folder %s",
     "the mail server cannot be left empty",
+    "\"%s\" is no name for a folder: not \".\" or \"..\", no final dot or blank, no control character, no "
+    "device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9)",
+    "%s cannot be written in: choose a folder you may write in",
 };
 
 std::string fillRefusalForm(const char* form, const std::string& subject) {

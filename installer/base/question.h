@@ -25,6 +25,8 @@ enum RefusalForm {
     RefusalDriveRoot,       // subject: the drive
     RefusalNoSuchFolder,    // subject: the folder
     RefusalNoMailServer,
+    RefusalReservedName,    // subject: the name
+    RefusalNotWritable,     // subject: the folder
     RefusalFormCount
 };
 struct Refusal {

@@ -5,7 +5,9 @@
 #include "../base/report.h"
 #include "../base/text.h"
 #include "../fileops/fileops.h"
+#include "../fileops/record.h"
 #include "../platform/files.h"
+#include "../platform/installed.h"
 #include <cstdio>
 #include <cstring>
 
@@ -63,16 +65,40 @@ int appendSettings(const char* dstdir, const std::string& lines, bool box) {
 }
 }  // namespace
 
-bool IsValidFolderName(const char* name) {
-    if (!name || !*name) return false;
-    return std::strpbrk(name, "\"*/:<>?\\|") == nullptr;
+namespace {
+// The names Windows keeps for its devices, whatever extension follows.
+bool isDeviceName(const std::string& name) {
+    std::string base = lowerAsciiText(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+        if (base == device) return true;
+    return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
 }
+}  // namespace
+
+Refusal folderNameRefusal(const char* name) {
+    if (!name || !*name || std::strpbrk(name, "\"*/:<>?\\|")) return refusalOf(RefusalNotAFolderName, name ? name : "");
+    std::string n = name;
+    bool control = false;
+    for (unsigned char c : n) control = control || c < 32 || c == 127;
+    // "." and ".." name the folder itself and the one above it; Windows drops
+    // a final dot or blank, so "x." would be another folder than asked
+    if (control || n.back() == '.' || n.back() == ' ' || isDeviceName(n)) return refusalOf(RefusalReservedName, n);
+    return Refusal();
+}
+
+bool IsValidFolderName(const char* name) { return folderNameRefusal(name).empty(); }
 
 Refusal destinationRefusal(const std::string& path) {
     std::string p = withoutFinalSeparator(path);
     if (p.empty()) return refusalOf(RefusalNoFolderGiven);
     if (isDriveRoot(p)) return refusalOf(RefusalDriveRoot, p);
-    if (!isFolder(p)) return refusalOf(RefusalNoSuchFolder, p);
+    // judged on what it names: "/.", "/tmp/..", a link to the root are the root
+    std::string resolved;
+    if (platResolvePath(p.c_str(), 1, resolved) != 0 || !isFolder(resolved)) return refusalOf(RefusalNoSuchFolder, p);
+    if (isDriveRoot(resolved)) return refusalOf(RefusalDriveRoot, resolved == p ? p : p + " (" + resolved + ")");
+    if (!platDirWritable(resolved.c_str())) return refusalOf(RefusalNotWritable, p);
     return Refusal();
 }
 
@@ -98,8 +124,7 @@ Question chooserQuestion(const char* title, const char* newFolderButton, const s
     q.defaultChoice = ChooserCancel;  // nothing chosen: the destination stays
     q.check = [](const Question& question, int choice) -> Refusal {
         if (choice == ChooserFolder) return destinationRefusal(question.answerText);
-        if (choice == ChooserNewFolder && !IsValidFolderName(question.answerText.c_str()))
-            return refusalOf(RefusalNotAFolderName, question.answerText);
+        if (choice == ChooserNewFolder) return folderNameRefusal(question.answerText.c_str());
         return Refusal();
     };
     if (title) q.items = {{IDC_CHOOSER_PATH, title}, {kTitleItem, title}};
@@ -107,8 +132,37 @@ Question chooserQuestion(const char* title, const char* newFolderButton, const s
     return q;
 }
 
+Question folderHoldsFilesQuestion(const char* title, const std::string& folder) {
+    // the terminal says this fixed text in the person's language
+    Question q = messageBoxQuestion(BoxYesNo, title ? title : "Choose the destination directory",
+                                    "This folder already holds files; install into it anyway?");
+    q.path = folder;
+    q.defaultChoice = choiceWithResult(q, ButtonNo);
+    q.boxType = BoxYesNo | 0x100;  // Windows: the second button, No, is the default
+    return q;
+}
+
+bool folderHoldsOthers(const std::string& folder, const char* product) {
+    std::string resolved;
+    if (platResolvePath(folder.c_str(), 1, resolved) != 0) return false;
+    InstallRecord record;
+    if (product) loadInstallRecord(product, record);
+    PlatTreeStatus status;
+    PlatTreeDir* dir = platTreeOpen(resolved.c_str(), 0, &status);
+    if (!dir) return false;
+    bool others = false;
+    PlatDirEntry entry;
+    while (!others && platTreeRead(dir, &entry)) {
+        PlatStamp now;
+        if (platTreeStampOf(dir, entry.name, &now) != 0) continue;
+        others = !recordedAsIs(record, platTreeEntryPath(dir, entry.name), now);
+    }
+    platTreeClose(dir);
+    return others;
+}
+
 int ChooseDestination(PlatWindow owner, const char* title, const char* newFolderButton, std::string& path,
-                      std::string& why) {
+                      std::string& why, const char* product) {
     Question q = chooserQuestion(title, newFolderButton, path);
     q.owner = owner;
     int choice = askQuestion(q, why);
@@ -124,6 +178,12 @@ int ChooseDestination(PlatWindow owner, const char* title, const char* newFolder
             return kNoAnswer;
         }
         chosen = made;
+    } else if (folderHoldsOthers(chosen, product)) {
+        Question ask = folderHoldsFilesQuestion(title, chosen);
+        ask.owner = owner;
+        int answer = askQuestion(ask, why);
+        if (answer < 0) return answer;
+        if (ask.choices[static_cast<size_t>(answer)].result != ButtonYes) return 0;  // the destination stays
     }
     path = chosen;
     return 1;
@@ -153,10 +213,13 @@ int ShowIntroDialog(PlatWindow owner, const IntroTexts& t, std::string& dstdir, 
     // copies: the texts may change while the intro is open
     bool titleDefined = t.chooserTitle != nullptr, newFolderDefined = t.newFolderButton != nullptr;
     std::string chooserTitle = textOf(t.chooserTitle), newFolderText = textOf(t.newFolderButton);
+    bool productDefined = t.product != nullptr;
+    std::string product = textOf(t.product);
     q.act = [=](Question& question, int, std::string& reason) {
         std::string path = question.path;
         int result = ChooseDestination(nullptr, titleDefined ? chooserTitle.c_str() : nullptr,
-                                       newFolderDefined ? newFolderText.c_str() : nullptr, path, reason);
+                                       newFolderDefined ? newFolderText.c_str() : nullptr, path, reason,
+                                       productDefined ? product.c_str() : nullptr);
         if (result < 0) return false;
         question.path = path;
         for (QuestionItem& item : question.items)

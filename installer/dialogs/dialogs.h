@@ -26,6 +26,7 @@ struct IntroTexts {
     const char* destinationLabel;  // STATICINSTALLDIR
     const char* chooserTitle;    // NEWDIR_TTL
     const char* newFolderButton; // NEWDIR_BTN
+    const char* product = nullptr;  // SETUPNAME: whose install record tells its own files
 };
 
 // The intro: 1 Continue, 0 Abort. Change destination opens the chooser with
@@ -36,18 +37,32 @@ int ShowIntroDialog(PlatWindow owner, const IntroTexts& texts, std::string& dstd
 // The chooser: 1 with the folder chosen in path (no final separator), 0 when
 // cancelled (path unchanged). A new folder is made below the one selected
 // (the answers file: below path, the start), and chosen.
+// An existing folder holding entries that the install record of product
+// does not list asks once whether to install into it anyway (default No; No
+// keeps path as if cancelled).
 int ChooseDestination(PlatWindow owner, const char* title, const char* newFolderButton, std::string& path,
-                      std::string& why);
+                      std::string& why, const char* product = nullptr);
+// The question asked before installing into folder, which holds files.
+Question folderHoldsFilesQuestion(const char* title, const std::string& folder);
+// 1 when the folder holds an entry that the install record of product does
+// not list as it is now.
+bool folderHoldsOthers(const std::string& folder, const char* product);
 // The chooser's question, starting from path; an undefined text (nullptr)
 // leaves the dialog's own.
 Question chooserQuestion(const char* title, const char* newFolderButton, const std::string& path);
 // Choices of the chooser's question, by index.
 enum { ChooserFolder = 0, ChooserCancel = 1, ChooserNewFolder = 2 };
 
-// A new folder's name: not empty, and none of  " * / : < > ? \ |
+// A new folder's name: not empty, none of  " * / : < > ? \ |, no control
+// character, not "." or "..", no final dot or blank, no device name of
+// Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any
+// extension); the same on every platform, so a script's answers mean the same.
 bool IsValidFolderName(const char* name);
-// Why a folder cannot be the destination (empty when it can): it must exist and
-// must not be the root of a drive.
+// Why a name is no new folder's (empty when it is one).
+Refusal folderNameRefusal(const char* name);
+// Why a folder cannot be the destination (empty when it can): it must exist,
+// must not be the root of a drive, written or resolved (links, "." and ".."),
+// and must be a folder one may write in.
 Refusal destinationRefusal(const std::string& path);
 
 // The licence: 1 Agree, 0 Disagree. The file is read whole; when it cannot be

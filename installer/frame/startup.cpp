@@ -8,6 +8,7 @@
 #include "../platform/ui.h"
 #include "../script/messages.h"
 #include "../script/parse.h"
+#include "../script/records.h"
 #include "../script/runner.h"
 #include "../script/runstate.h"
 #include "../script/store.h"
@@ -153,6 +154,8 @@ void setupStartUp(const char* commandLine) {
             logQuoted(startFolder).c_str());
     applyCommandLine(commandLine, startFolder);
     if (platFileReadable("setup.txt")) run.uninstallMode = 1;
+    // only a silent run takes defaults with nobody there to answer
+    platAllowDefaultsWithoutPerson(run.silentMode);
     clearVariableStore();
     if (logEnabled()) {
         char here[1025];
@@ -187,8 +190,12 @@ int runSetupScript() {
     int started = MarkInstallStarted();
     run.failure = started != 0 ? 1 : 0;
     if (started < 0) noteFailure();  // an install that cannot be recorded does not end as a success
+    startInstallRecord();
     RunSection(platMainWindow(), run.uninstallMode ? "Uninstall" : "Setup");
     return 0;
 }
 
-void finishSetupScript() { endRun(nullptr, EndClearMark | EndRestartNow); }
+void finishSetupScript() {
+    finishInstallRecord();
+    endRun(nullptr, EndClearMark | EndRestartNow);
+}

@@ -139,6 +139,11 @@ int askFolderOnTerminal(Question& q) {
     std::printf("\n== %s ==\n", title.c_str());
     LineReader in;
     if (!in.open()) {
+        if (!defaultsAllowedWithoutPerson()) {
+            std::printf("%s\n", texts.nobodyToAnswer);
+            std::fflush(stdout);
+            return kNoAnswer;
+        }
         std::printf("%s\n", fillText(texts.chooserNoTerminal, toUtf8(withSlash(shownFolder).c_str())).c_str());
         std::fflush(stdout);
         q.answeredBy = AnsweredByDefault;

@@ -397,3 +397,5 @@ int askWithDialog(Question& q) {
     if (ended < kChoiceBase || ended >= kChoiceBase + static_cast<INT_PTR>(q.choices.size())) return kNoDialog;
     return static_cast<int>(ended - kChoiceBase);
 }
+
+HWND openDialog() { return activeDialog; }

@@ -2,6 +2,7 @@
 #include "files.h"
 #include "files_stdio.h"
 #include "unlogged.h"
+#include "installed.h"
 #include "hostpath_posix.h"
 #include "system.h"
 #include "../base/log.h"
@@ -729,6 +730,7 @@ PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus*
         }
     } else {
         logChange("folder created", treeChild(dir, name).c_str(), nullptr, 0);
+        platNoteChange(treeChild(dir, name).c_str(), false);
     }
     return platTreeOpenSub(dir, name, status);
 }
@@ -831,8 +833,69 @@ int platTreeRemoveLink(PlatTreeDir* dir, const char* name) {
 }
 
 int platTreeCopyFile(PlatTreeDir* from, const char* name, PlatTreeDir* to, const char* toName) {
+    struct stat before;
+    bool existed = fstatat(to->fd, toName, &before, AT_SYMLINK_NOFOLLOW) == 0;
     int result = unloggedTreeCopyFile(from, name, to, toName);
+    if (result == 0) platNoteChange(treeChild(to, toName).c_str(), existed);
     if (logEnabled())
         logChange("file copied", treeChild(from, name).c_str(), treeChild(to, toName).c_str(), result, platFailureText());
     return result;
 }
+
+// ---- what the install record needs
+
+namespace {
+void stampFrom(const struct stat& st, PlatStamp* stamp) {
+    stamp->kind = S_ISLNK(st.st_mode) ? StampLink : S_ISDIR(st.st_mode) ? StampDir : StampFile;
+    stamp->size = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : 0;
+    stamp->time = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+}  // namespace
+
+int platStampOf(const char* path, PlatStamp* stamp) {
+    *stamp = PlatStamp();
+    std::string p = hostPath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    struct stat st;
+    if (p.empty() || lstat(p.c_str(), &st) != 0) return -1;
+    stampFrom(st, stamp);
+    return 0;
+}
+
+int platTreeStampOf(PlatTreeDir* dir, const char* name, PlatStamp* stamp) {
+    *stamp = PlatStamp();
+    struct stat st;
+    if (fstatat(dir->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    stampFrom(st, stamp);
+    return 0;
+}
+
+std::string platTreeEntryPath(PlatTreeDir* dir, const char* name) { return treeChild(dir, name); }
+
+int platResolvePath(const char* path, int resolveLast, std::string& out) {
+    std::string p = hostPath(path);
+    if (p.empty()) return -1;
+    if (p[0] != '/') {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) return -1;
+        p = std::string(cwd) + "/" + p;
+    }
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    size_t slash = p.rfind('/');
+    std::string last = p.substr(slash + 1);
+    if (!resolveLast && !last.empty() && last != "." && last != "..") {
+        std::string parent;
+        if (platResolvePath(slash == 0 ? "/" : p.substr(0, slash).c_str(), 1, parent) != 0) return -1;
+        out = parent + (parent == "/" ? "" : "/") + last;
+        return 0;
+    }
+    char* real = realpath(p.c_str(), nullptr);
+    if (!real) return -1;
+    out = real;
+    std::free(real);
+    return 0;
+}
+
+std::string platPathKey(const std::string& resolved) { return resolved; }
+
+int platDirWritable(const char* path) { return access(hostPath(path).c_str(), W_OK | X_OK) == 0 ? 1 : 0; }

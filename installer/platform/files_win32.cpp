@@ -2,6 +2,7 @@
 #include "files.h"
 #include "files_stdio.h"
 #include "unlogged.h"
+#include "installed.h"
 #include "../base/log.h"
 #include "../base/text.h"
 #include "system.h"
@@ -489,6 +490,7 @@ PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus*
     std::string path = childPath(dir, name);
     if (CreateDirectoryA(path.c_str(), nullptr)) {
         logChange("folder created", path.c_str(), nullptr, 0);
+        platNoteChange(path.c_str(), false);
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
         failLastError();
         logChange("folder created", path.c_str(), nullptr, -1, platFailureText());
@@ -544,3 +546,64 @@ int platTreeCopyFile(PlatTreeDir* from, const char* name, PlatTreeDir* to, const
 }
 
 std::string loggedPath(const char* path) { return path; }
+
+// ---- what the install record needs
+
+int platStampOf(const char* path, PlatStamp* stamp) {
+    *stamp = PlatStamp();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
+    DWORD a = data.dwFileAttributes;
+    stamp->kind = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? StampLink : (a & FILE_ATTRIBUTE_DIRECTORY) ? StampDir : StampFile;
+    if (stamp->kind == StampFile)
+        stamp->size = static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                             data.nFileSizeLow);
+    stamp->time = static_cast<long long>((static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                         data.ftLastWriteTime.dwLowDateTime);
+    return 0;
+}
+
+int platTreeStampOf(PlatTreeDir* dir, const char* name, PlatStamp* stamp) {
+    return platStampOf(childPath(dir, name).c_str(), stamp);
+}
+
+std::string platTreeEntryPath(PlatTreeDir* dir, const char* name) { return childPath(dir, name); }
+
+namespace {
+// The full path, with the long name of each part that is there.
+bool longPath(const std::string& full, std::string& out) {
+    char buffer[MAX_PATH * 2];
+    DWORD n = GetLongPathNameA(full.c_str(), buffer, sizeof buffer);
+    if (n == 0 || n >= sizeof buffer) return false;
+    out = buffer;
+    return true;
+}
+}  // namespace
+
+int platResolvePath(const char* path, int resolveLast, std::string& out) {
+    if (!path || !*path) return -1;
+    char full[MAX_PATH * 2];
+    char* namePart = nullptr;
+    DWORD n = GetFullPathNameA(path, sizeof full, full, &namePart);
+    if (n == 0 || n >= sizeof full) return -1;
+    std::string p = full;
+    // a drive root keeps its separator; any other path loses a final one
+    while (p.size() > 3 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+    size_t cut = p.find_last_of("\\/");
+    if (resolveLast || cut == std::string::npos || p.size() <= 3) return longPath(p, out) ? 0 : -1;
+    std::string parent;
+    if (!longPath(cut < 3 ? p.substr(0, cut + 1) : p.substr(0, cut), parent)) return -1;
+    if (parent.back() != '\\') parent += '\\';
+    out = parent + p.substr(cut + 1);
+    return 0;
+}
+
+std::string platPathKey(const std::string& resolved) { return lowerAsciiText(resolved); }
+
+int platDirWritable(const char* path) {
+    // the one sure test on Windows: a file made there and gone again
+    char name[MAX_PATH];
+    if (!path || !GetTempFileNameA(path, "vxw", 0, name)) return 0;
+    DeleteFileA(name);
+    return 1;
+}

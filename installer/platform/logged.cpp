@@ -4,15 +4,50 @@
 // every platform words it the same way. Paths are taken before the change:
 // a removed file's host path cannot be found afterwards.
 #include "unlogged.h"
+#include "installed.h"
 #include "../base/log.h"
+#include <unordered_set>
 
 static std::string shown(const char* path) {
     if (!logEnabled()) return std::string();
     return path ? loggedPath(path) : std::string("(none)");
 }
 
+// ---- what the run makes, for the install record
+
+namespace {
+bool noting = false;
+std::vector<PlatNoted> noted;
+std::unordered_set<std::string> notedKeys;
+bool writes(const char* mode) { return mode && (mode[0] == 'w' || mode[0] == 'a'); }
+}  // namespace
+
+void platNoteCreations(int on) { noting = on != 0; }
+
+std::vector<PlatNoted> platTakeNoted() {
+    std::vector<PlatNoted> out;
+    out.swap(noted);
+    notedKeys.clear();
+    return out;
+}
+
+int platEntryThere(const char* path) {
+    PlatStamp stamp;
+    return path && platStampOf(path, &stamp) == 0 ? 1 : 0;
+}
+
+void platNoteChange(const char* path, bool existed) {
+    if (!noting || !path) return;
+    std::string resolved;
+    if (platResolvePath(path, 0, resolved) != 0) return;
+    // the first change tells whether the entry was there before the run
+    if (notedKeys.insert(platPathKey(resolved)).second) noted.push_back({resolved, existed});
+}
+
 PlatFile* platFileOpen(const char* path, const char* mode) {
+    bool existed = noting && writes(mode) && platEntryThere(path);
     PlatFile* file = unloggedFileOpen(path, mode);
+    if (file && writes(mode)) platNoteChange(path, existed);
     if (logEnabled() && path && mode && (mode[0] == 'w' || mode[0] == 'a'))
         logChange(mode[0] == 'w' ? "file opened for writing" : "file opened for appending", shown(path).c_str(),
                   nullptr, file ? 0 : -1, platFailureText());
@@ -21,12 +56,14 @@ PlatFile* platFileOpen(const char* path, const char* mode) {
 
 int platCreateTempFile(const char* dir, const char* prefix, char* out, int size) {
     int result = unloggedCreateTempFile(dir, prefix, out, size);
+    if (result == 0) platNoteChange(out, false);
     if (logEnabled()) logChange("temporary file created", shown(result == 0 ? out : dir).c_str(), nullptr, result);
     return result;
 }
 
 int platCreateDir(const char* path) {
     int result = unloggedCreateDir(path);
+    if (result == 0) platNoteChange(path, false);
     if (result != 1) logChange("folder created", shown(path).c_str(), nullptr, result, platFailureText());
     return result;
 }
@@ -54,20 +91,26 @@ int platRemoveLink(const char* path) {
 
 int platCopyFile(const char* from, const char* to) {
     std::string source = shown(from), target = shown(to);
+    bool existed = noting && platEntryThere(to);
     int result = unloggedCopyFile(from, to);
+    if (result == 0) platNoteChange(to, existed);
     logChange("file copied", source.c_str(), target.c_str(), result, platFailureText());
     return result;
 }
 
 int platMoveFile(const char* from, const char* to) {
     std::string source = shown(from), target = shown(to);
+    bool existed = noting && platEntryThere(to);
     int result = unloggedMoveFile(from, to);
+    if (result == 0) platNoteChange(to, existed);
     logChange("file moved", source.c_str(), target.c_str(), result, platFailureText());
     return result;
 }
 
 int platSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
+    bool existed = noting && platEntryThere(file);
     int result = unloggedSaveShortcut(file, shortcut);
+    if (result == 0) platNoteChange(file, existed);
     if (logEnabled()) {
         auto path = [](const char* p) { return p ? logQuoted(shown(p).c_str()) : logQuoted(nullptr); };
         logLine("shortcut written: %s (target %s, folder %s, arguments %s)%s", shown(file).c_str(),

@@ -8,6 +8,7 @@
 // lower-case paths, so reading and rewriting take time in proportion to the
 // size of the file.
 #include "registry.h"
+#include "installed.h"
 #include "hostpath_posix.h"
 #include "../base/log.h"
 #include "ui.h"
@@ -590,4 +591,12 @@ int platRegDeleteKey(RegRoot root, const char* key) {
     });
     if (result == 0) logRegistryChange("key deleted", regRootName(root), key, nullptr, nullptr, result);
     return result;
+}
+
+int platRecordFolder(std::string& out) {
+    std::string registry = registryPath();
+    size_t slash = registry.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : registry.substr(0, slash == 0 ? 1 : slash);
+    out = dir + (dir == "/" ? "" : "/") + "installs";
+    return makeHostDirs(out) ? 0 : -1;
 }

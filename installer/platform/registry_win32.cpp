@@ -1,7 +1,9 @@
 // The registry on Windows.
 #include "registry.h"
+#include "installed.h"
 #include "../base/log.h"
 #include <windows.h>
+#include <shlobj.h>
 
 namespace {
 HKEY rootKey(RegRoot root) {
@@ -88,5 +90,16 @@ int platRegDeleteKey(RegRoot root, const char* key) {
     // RegDeleteKey leaves a key that has subkeys of its own
     if (RegDeleteKeyA(rootKey(root), key) != ERROR_SUCCESS) return -1;
     logRegistryChange("key deleted", regRootName(root), key, nullptr, nullptr, 0);
+    return 0;
+}
+
+int platRecordFolder(std::string& out) {
+    // the machine's application data, as the install state is the machine's
+    char base[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base))) return -1;
+    out = std::string(base) + "\\Maroveth";
+    CreateDirectoryA(out.c_str(), nullptr);
+    out += "\\Installs";
+    if (!CreateDirectoryA(out.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return -1;
     return 0;
 }

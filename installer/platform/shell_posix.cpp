@@ -1,7 +1,9 @@
 // The shell on Linux: the freedesktop folders and desktop entries, programs
 // started with their arguments (never through a shell), shared libraries and
 // the user's font folder.
+#include "installed.h"
 #include "shell.h"
+#include "system.h"
 #include "unlogged.h"
 #include "../base/log.h"
 #include "hostpath_posix.h"
@@ -274,14 +276,23 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     // is started itself; a document or a folder is opened by xdg-open
     bool program = stat(target.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && access(target.c_str(), X_OK) == 0);
     std::string exec;
+    // the installer started from a menu asks its questions on a terminal,
+    // the only front end it has here: one is opened for it
+    bool terminal = false;
     if (program) {
         exec = quoteExecArgument(target);
-        for (const std::string& a : splitCommandLine(shortcut.arguments)) exec += " " + quoteExecArgument(a);
+        for (const std::string& a : splitCommandLine(shortcut.arguments)) {
+            exec += " " + quoteExecArgument(a);
+            terminal = terminal || textEqualNoCase(a.c_str(), "/UNINSTALL");
+        }
+        char self[1024];
+        if (platProgramPath(self, sizeof self) == 0 && baseName(self) == baseName(target)) terminal = true;
     } else {
         exec = "xdg-open " + quoteExecArgument(target);
     }
     std::string text = "[Desktop Entry]\nType=Application\nName=" + escapeDesktopValue(toUtf8(shortcut.title)) +
                        "\nExec=" + escapeDesktopValue(exec) + "\n";
+    if (terminal) text += "Terminal=true\n";
     if (shortcut.workDir && *shortcut.workDir)
         text += "Path=" + escapeDesktopValue(withoutFinalSlash(absolute(hostPath(shortcut.workDir)))) + "\n";
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
@@ -416,6 +427,8 @@ int unloggedAddFont(const char* path) {
         if (!S_ISLNK(st.st_mode) || readLink(link) != font) return -1;
     } else if (symlink(font.c_str(), link.c_str()) != 0) {
         return -1;
+    } else {
+        platNoteChange(link.c_str(), false);  // the font's link is the install's
     }
     refreshFontCache(dir);
     return 0;

@@ -15,6 +15,8 @@ bool readTerminalLine(FILE* tty, const std::string& prompt, std::string& answer)
 std::string terminalLabel(const std::string& label, const std::string& fallback);
 // Ends an in-place status line before other output.
 void closeStatusLine();
+// Whether a question with nobody to answer takes its default (silent mode).
+bool defaultsAllowedWithoutPerson();
 // The folder chooser on the terminal; the index of the choice taken.
 int askFolderOnTerminal(Question& question);
 
@@ -74,6 +76,13 @@ struct TerminalTexts {
     // why an answer was refused, by RefusalForm ("%s": the subject); none:
     // the English form
     const char* refusals[RefusalFormCount];
+    // with nobody to answer (no terminal, no answers file) outside silent mode
+    const char* nobodyToAnswer;
+    // the uninstall's notices: "%s" the folder, then the number or the product
+    const char* keptNotice;
+    const char* noRecordNotice;
+    // the chooser's question about a folder that holds files already
+    const char* folderHoldsFiles;
 };
 // The texts of the user's language (platUserLanguage), or of a language identifier.
 const TerminalTexts& terminalTexts();

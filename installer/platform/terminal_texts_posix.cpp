@@ -50,6 +50,10 @@ const TerminalTexts english = {
     "Fill in the blank with your SMTP server.",
     "New directory...",
     {},  // the English forms
+    "(no terminal and no answers file: nobody can answer, so no answer is taken and setup stops)",
+    "%s keeps %s entries that the install did not make; they are left in place.",
+    "Nothing in %s is removed: there is no install record of %s.",
+    "This folder already holds files; install into it anyway?",
 };
 
 const TerminalTexts french = {
@@ -97,7 +101,13 @@ const TerminalTexts french = {
      "aucun dossier n'est donné",
      "%s est la racine d'un disque : choisissez un dossier sur celui-ci",
      "il n'y a pas de dossier %s",
-     "le serveur de messagerie ne peut pas rester vide"},
+     "le serveur de messagerie ne peut pas rester vide",
+     "\"%s\" ne peut pas nommer un dossier : ni \".\" ni \"..\", pas de point ni de blanc final, pas de caractère de contrôle, pas de nom de périphérique (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9)",
+     "%s n'est pas accessible en écriture : choisissez un dossier où vous pouvez écrire"},
+    "(pas de terminal ni de fichier de réponses : personne ne peut répondre, aucune réponse n'est prise et l'installation s'arrête)",
+    "%s garde %s éléments que l'installation n'a pas créés ; ils restent en place.",
+    "Rien n'est supprimé dans %s : il n'y a pas de relevé d'installation de %s.",
+    "Ce dossier contient déjà des fichiers ; installer dedans quand même ?"
 };
 
 const TerminalTexts german = {
@@ -145,7 +155,13 @@ const TerminalTexts german = {
      "kein Ordner angegeben",
      "%s ist das Stammverzeichnis eines Laufwerks: wählen Sie einen Ordner darauf",
      "den Ordner %s gibt es nicht",
-     "der SMTP-Server darf nicht leer bleiben"},
+     "der SMTP-Server darf nicht leer bleiben",
+     "„%s“ kann keinen Ordner benennen: weder „.“ noch „..“, kein Punkt oder Leerzeichen am Ende, keine Steuerzeichen, kein Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9)",
+     "in %s kann nicht geschrieben werden: wählen Sie einen Ordner, in den Sie schreiben dürfen"},
+    "(kein Terminal und keine Antwortdatei: niemand kann antworten, es wird keine Antwort angenommen und Setup hält an)",
+    "%s behält %s Einträge, die die Installation nicht angelegt hat; sie bleiben erhalten.",
+    "In %s wird nichts entfernt: es gibt kein Installationsprotokoll von %s.",
+    "Dieser Ordner enthält bereits Dateien; trotzdem hinein installieren?"
 };
 
 const TerminalTexts spanish = {
@@ -193,7 +209,13 @@ const TerminalTexts spanish = {
      "no se ha indicado ninguna carpeta",
      "%s es la raíz de una unidad: elija una carpeta en ella",
      "no existe la carpeta %s",
-     "el servidor de correo no puede quedar vacío"},
+     "el servidor de correo no puede quedar vacío",
+     "\"%s\" no puede nombrar una carpeta: ni \".\" ni \"..\", sin punto ni blanco final, sin caracteres de control, sin nombre de dispositivo (CON, PRN, AUX, NUL, COM1 a COM9, LPT1 a LPT9)",
+     "no se puede escribir en %s: elija una carpeta en la que pueda escribir"},
+    "(sin terminal ni archivo de respuestas: nadie puede responder, no se toma ninguna respuesta y la instalación se detiene)",
+    "%s conserva %s elementos que la instalación no creó; se quedan donde están.",
+    "No se elimina nada en %s: no hay registro de instalación de %s.",
+    "Esta carpeta ya contiene archivos; ¿instalar en ella de todos modos?"
 };
 
 const TerminalTexts italian = {
@@ -241,7 +263,13 @@ const TerminalTexts italian = {
      "nessuna cartella indicata",
      "%s è la radice di un'unità: scegliere una cartella al suo interno",
      "la cartella %s non esiste",
-     "il server di posta non può restare vuoto"},
+     "il server di posta non può restare vuoto",
+     "\"%s\" non può essere il nome di una cartella: né \".\" né \"..\", niente punto o spazio finale, niente caratteri di controllo, niente nomi di dispositivo (CON, PRN, AUX, NUL, da COM1 a COM9, da LPT1 a LPT9)",
+     "non si può scrivere in %s: scegliere una cartella in cui si può scrivere"},
+    "(nessun terminale né file di risposte: nessuno può rispondere, nessuna risposta viene presa e l'installazione si ferma)",
+    "%s conserva %s elementi che l'installazione non ha creato; restano al loro posto.",
+    "In %s non viene rimosso nulla: non esiste un registro d'installazione di %s.",
+    "Questa cartella contiene già dei file; installare comunque al suo interno?"
 };
 }  // namespace
 
@@ -278,7 +306,8 @@ std::string terminalFixedText(const TerminalTexts& texts, const std::string& tex
         const char* translated;
     } pairs[] = {{english.setupTypeTitle, texts.setupTypeTitle}, {english.licenceTitle, texts.licenceTitle},
                  {english.smtpText, texts.smtpText}, {english.newDirectoryButton, texts.newDirectoryButton},
-                 {english.chooserTitle, texts.chooserTitle}, {english.smtpServer, texts.smtpServer}};
+                 {english.chooserTitle, texts.chooserTitle}, {english.smtpServer, texts.smtpServer},
+                 {english.folderHoldsFiles, texts.folderHoldsFiles}};
     for (const auto& p : pairs)
         if (text == p.english) return p.translated;
     return text;

@@ -6,9 +6,13 @@
 
 // Asks the question on the screen (Windows) or the terminal (posix) and
 // returns the index of the choice taken, its fields filled in. With nobody to
-// ask (posix: no terminal), the default choice, said on standard output.
-// -1 when no answer came (the input ended).
+// ask (posix: no terminal), the default choice, said on standard output, but
+// only where defaults are allowed (silent mode): otherwise no answer.
+// -1 when no answer came (the input ended, or nobody could answer).
 int platAsk(Question& question);
+// Whether a question nobody can answer takes its default (1, silent mode) or
+// gets no answer (0, the default: a person's agreement is never assumed).
+void platAllowDefaultsWithoutPerson(int allow);
 // Progress window of a section run (item 1001 text, item 1003 bar).
 PlatWindow platProgressOpen(PlatWindow owner, int visible);
 // The WAITER window of a drive search (item 1001 text), created without a
@@ -33,3 +37,10 @@ void platDiagnostic(const char* text);
 void platReport(const char* text);
 // Called once when the run ends (posix: closes the status line, prints notices).
 void platFinishRun();
+// A notice of the run for the person, in the person's language (posix:
+// a line on standard output; Windows: none, the diagnostic that goes with it
+// stands). NoticeKept: folder keeps subject (a number of) entries that the
+// install did not make; NoticeNoRecord: no install record of the product
+// subject, so nothing in folder is removed.
+enum PlatNotice { NoticeKept, NoticeNoRecord };
+void platNotice(PlatNotice notice, const char* folder, const char* subject);

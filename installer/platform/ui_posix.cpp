@@ -196,7 +196,9 @@ void showQuestion(const Question& q, FILE* tty, const std::vector<std::string>& 
     const TerminalTexts& texts = terminalTexts();
     std::string title = q.noTitle ? texts.errorTitle : terminalFixedText(texts, q.title);
     std::printf("\n== %s ==\n", toUtf8(title.c_str()).c_str());
-    showText(q, tty);
+    Question shown = q;
+    shown.text = terminalFixedText(texts, q.text);  // a fixed text of the program's own, translated
+    showText(shown, tty);
     if (!q.pathLabel.empty() || !q.path.empty())
         std::printf("%s: %s\n", toUtf8(terminalLabel(q.pathLabel, texts.destination).c_str()).c_str(),
                     toUtf8(hostPath(q.path.c_str()).c_str()).c_str());
@@ -244,6 +246,23 @@ std::string terminalLabel(const std::string& label, const std::string& fallback)
     return out.empty() ? fallback : out;
 }
 
+namespace {
+bool defaultsWithoutPerson = false;
+}  // namespace
+
+void platAllowDefaultsWithoutPerson(int allow) { defaultsWithoutPerson = allow != 0; }
+bool defaultsAllowedWithoutPerson() { return defaultsWithoutPerson; }
+
+void platNotice(PlatNotice notice, const char* folder, const char* subject) {
+    const TerminalTexts& texts = terminalTexts();
+    std::string text = fillText(notice == NoticeKept ? texts.keptNotice : texts.noRecordNotice,
+                                toUtf8(folder ? folder : "").c_str());
+    text = fillText(text.c_str(), toUtf8(subject ? subject : "").c_str());
+    closeStatusLine();
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+}
+
 int platAsk(Question& q) {
     closeStatusLine();
     if (q.kind == "folder") return askFolderOnTerminal(q);
@@ -257,6 +276,12 @@ int platAsk(Question& q) {
         FILE* tty = openTerminal();
         showQuestion(q, tty, labels);
         if (!tty) {
+            if (!defaultsWithoutPerson) {
+                // nobody's agreement is taken for granted: the run ends without an answer
+                std::printf("%s\n", texts.nobodyToAnswer);
+                std::fflush(stdout);
+                return kNoAnswer;
+            }
             if (q.check && !q.check(q, q.defaultChoice).empty()) {
                 std::printf("%s\n", texts.noTerminalNoAnswer);
                 std::fflush(stdout);

@@ -21,7 +21,10 @@ INT_PTR CALLBACK progressProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 int platAsk(Question& question) {
     if (question.kind == "msgbox") {
-        int button = MessageBoxA(mainWindow, question.text.c_str(), question.noTitle ? nullptr : question.title.c_str(),
+        // a box asked from an open dialog (the intro's chooser) is that dialog's,
+        // which takes the keyboard back when it closes
+        HWND owner = openDialog() ? openDialog() : mainWindow;
+        int button = MessageBoxA(owner, question.text.c_str(), question.noTitle ? nullptr : question.title.c_str(),
                                  static_cast<UINT>(question.boxType));
         return choiceWithResult(question, button);
     }
@@ -144,3 +147,10 @@ PlatWindow platWaiterOpen(PlatWindow owner, int show) {
     ShowWindow(dialog, show ? SW_SHOWNORMAL : SW_HIDE);
     return dialog;
 }
+
+// A person is there on Windows: every question is shown.
+void platAllowDefaultsWithoutPerson(int) {}
+
+// The diagnostic that goes with a notice stands: a window program has no
+// line of output to say it on.
+void platNotice(PlatNotice, const char*, const char*) {}

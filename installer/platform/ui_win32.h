@@ -9,3 +9,6 @@ struct Question;
 // Shows a question in its dialog template (Question::dialog) and returns the
 // index of the choice taken, kNoAnswer, or kNoDialog when it cannot be shown.
 int askWithDialog(Question& question);
+// The dialog open now (the intro while its chooser runs), which owns a
+// message box asked from it; nullptr when none is open.
+HWND openDialog();

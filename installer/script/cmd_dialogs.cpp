@@ -49,7 +49,7 @@ void doIShowInstallDlg(CommandCall& c) {
                         GetVariable("INTRO"),            GetVariable("INTROOK_BTN"),
                         GetVariable("INTROCANCEL_BTN"),  GetVariable("INTROCHDIR_BTN"),
                         GetVariable("STATICINSTALLDIR"), buttonText("NEWDIR_TTL", chooserTitle),
-                        buttonText("NEWDIR_BTN", newFolder)};
+                        buttonText("NEWDIR_BTN", newFolder),    GetVariable("SETUPNAME")};
     const char* before = GetVariable("DSTDIR");
     std::string dstdir = before ? before : "";
     std::string why;

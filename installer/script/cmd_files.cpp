@@ -3,6 +3,7 @@
 #include "handlers.h"
 #include "messages.h"
 #include "runner.h"
+#include "records.h"
 #include "runstate.h"
 #include "store.h"
 #include "../base/report.h"
@@ -89,10 +90,30 @@ void doApplyOnFiles(CommandCall& c) {
 void doDelete(CommandCall& c) { deleteOneFile(c.value[0], c.value[1]); }
 // Tree deletions report nothing to the script; what they leave behind still
 // makes the run end as failed.
+// In an uninstall they remove only what the product's installs made and is
+// still as they made it (its install record), and say what stays.
 void doDeltree(CommandCall& c) {
+    if (run.uninstallMode) {
+        InstallRecord record;
+        if (!uninstallRecord("Deltree", c.value[0], record)) return;
+        int kept = 0;
+        if (DeleteRecordedTree(c.value[0], c.value[1], record, &kept) != 0) noteFailure();
+        std::string folder = c.value[0] ? c.value[0] : "";
+        if (c.value[1] && *c.value[1]) folder += std::string("\\") + c.value[1];
+        sayKept(folder.c_str(), kept);
+        return;
+    }
     if (DeleteTree(c.value[0], c.value[1]) != 0) noteFailure();
 }
 void doDeleteAllFiles(CommandCall& c) {
+    if (run.uninstallMode) {
+        InstallRecord record;
+        if (!uninstallRecord("DeleteAllFiles", c.value[0], record)) return;
+        int kept = 0;
+        if (DeleteRecordedFilesIn(c.value[0], record, &kept) != 0) noteFailure();
+        sayKept(c.value[0] ? c.value[0] : "", kept);
+        return;
+    }
     if (DeleteFilesIn(c.value[0], nullptr) != 0) noteFailure();
 }
 

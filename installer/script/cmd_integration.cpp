@@ -1,6 +1,7 @@
 // Shortcuts and program groups, programs, libraries, fonts and the network
 // probes: arguments into service calls, results into the run's flags.
 #include "handlers.h"
+#include "records.h"
 #include "runstate.h"
 #include "store.h"
 #include "../base/report.h"
@@ -29,9 +30,37 @@ void doMkLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "DSTDIR"); }
 void doCreateSourceLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "SRCDIR"); }
 void doCreateDesktopLink(CommandCall& c) { makeLink(c, LinkOnDesktop, "DSTDIR"); }
 void doCreateStartLink(CommandCall& c) { makeLink(c, LinkAtStartup, "DSTDIR"); }
-void doDestroyDesktopLink(CommandCall& c) { DestroyLink(LinkOnDesktop, c.value[0]); }
-void doDestroyStartLink(CommandCall& c) { DestroyLink(LinkAtStartup, c.value[0]); }
-void doDelPgmGroup(CommandCall& c) { DelPgmGroup(c.value[0]); }
+namespace {
+// An uninstall removes the shortcuts its product's installs made, whatever
+// language made their titles, and nothing else.
+void destroyLink(CommandCall& c, LinkFolder folder) {
+    if (!run.uninstallMode) {
+        DestroyLink(folder, c.value[0]);
+        return;
+    }
+    InstallRecord record;
+    if (uninstallRecord(folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink",
+                        c.value[0], record))
+        DestroyLink(folder, c.value[0], &record);
+}
+}  // namespace
+
+void doDestroyDesktopLink(CommandCall& c) { destroyLink(c, LinkOnDesktop); }
+void doDestroyStartLink(CommandCall& c) { destroyLink(c, LinkAtStartup); }
+
+// In an uninstall the group loses only what its product's installs made.
+void doDelPgmGroup(CommandCall& c) {
+    if (!run.uninstallMode) {
+        DelPgmGroup(c.value[0]);
+        return;
+    }
+    InstallRecord record;
+    if (!uninstallRecord("DelPgmGroup", c.value[0], record)) return;
+    int kept = 0;
+    std::string path;
+    DelPgmGroup(c.value[0], &record, &kept, &path);
+    sayKept(path.c_str(), kept);
+}
 
 void doGetPgmGroup(CommandCall& c) {
     if (!*c.token[0]) {

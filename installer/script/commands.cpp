@@ -109,6 +109,7 @@ const char* const kSourceLink[] = {"SRCDIR", "DSTDIR", "LINKARG", "PROGRAMGROUP"
 const char* const kLink[] = {"DSTDIR", "LINKARG", nullptr};
 const char* const kLinkSets[] = {"LINKARG", nullptr};
 const char* const kSetupName[] = {"SETUPNAME", nullptr};
+const char* const kDstProduct[] = {"DSTDIR", "SETUPNAME", nullptr};
 const char* const kAppVersion[] = {"APP_VERSION", nullptr};
 const char* const kSystemVars[] = {"SYSDIR",      "WINDIR",       "SRCDIR",          "DSTDIR",       "PROGRAMFILES",
                                    "WINDOWSTEMP", "NETSCAPEPATH", "NETSCAPEDEFAULT", "languagefile", nullptr};
@@ -154,7 +155,7 @@ const CommandRow commandTable[] = {
     {CmdQuit, "quit", 1, doQuit, 1, {M, V}, kNoKeys, kNone, kNone, 0},
     {CmdShowFile, "ShowFile", 1, doShowFile, 1, {F, X}, kLicenceKeys, kNone, kNone, C},
     {CmdGetSystemVars, "GetSystemVars", 0, doGetSystemVars, 0, {X, X}, kNoKeys, kNone, kSystemVars, 0},
-    {CmdIShowInstallDlg, "IShowInstallDlg", 0, doIShowInstallDlg, 0, {X, X}, kIntroKeys, kDst, kDst, C},
+    {CmdIShowInstallDlg, "IShowInstallDlg", 0, doIShowInstallDlg, 0, {X, X}, kIntroKeys, kDstProduct, kDst, C},
     {CmdIf, "If", 0, doIf, 0, {X, X}, kBlockKeys, kNone, kNone, C},
     {CmdElse, "Else", 0, doElse, 0, {X, X}, kBlockKeys, kNone, kNone, C},
     {CmdEndif, "Endif", 0, doEndif, 0, {X, X}, kNoKeys, kNone, kNone, 0},
@@ -169,9 +170,9 @@ const CommandRow commandTable[] = {
     {CmdRun, "Run", 2, doRun, 1, {V, V}, kNoKeys, kDst, kNone, 0},
     {CmdDelete, "Delete", 1, doDelete, 1, {V, V}, kNoKeys, kNone, kNone, 0},
     {CmdUnregister, "Unregister", 1, doUnregister, 1, {V, V}, kUnregisterKeys, kNone, kNone, 0},
-    {CmdDeltree, "Deltree", 1, doDeltree, 1, {V, V}, kNoKeys, kNone, kNone, 0},
+    {CmdDeltree, "Deltree", 1, doDeltree, 1, {V, V}, kNoKeys, kSetupName, kNone, 0},
     {CmdGetPgmGroup, "GetPgmGroup", 1, doGetPgmGroup, 1, {N, X}, kNoKeys, kNone, kNone, 0},
-    {CmdDelPgmGroup, "DelPgmGroup", 1, doDelPgmGroup, 1, {V, X}, kNoKeys, kNone, kNone, 0},
+    {CmdDelPgmGroup, "DelPgmGroup", 1, doDelPgmGroup, 1, {V, X}, kNoKeys, kSetupName, kNone, 0},
     {CmdSetUninstall, "SetUninstall", 2, doSetUninstall, 2, {V, V}, kNoKeys, kNone, kNone, 0},
     {CmdRegisterFont, "RegisterFont", 1, doRegisterFont, 1, {V, X}, kNoKeys, kNone, kNone, 0},
     {CmdUnregisterFont, "UnregisterFont", 1, doUnregisterFont, 1, {V, X}, kNoKeys, kNone, kNone, 0},
@@ -196,7 +197,7 @@ const CommandRow commandTable[] = {
     {CmdIsVexaUpdated, "IsVexaUpdated", 1, doIsVexaUpdated, 1, {V, X}, kNoKeys, kDst, kNone, C},
     {CmdIsVexaRunning, "IsVexaRunning", 0, doIsVexaRunning, 0, {X, X}, kNoKeys, kNone, kNone, C},
     {CmdImportOldVexa, "ImportOldVexa", 2, doImportOldVexa, 2, {V, V}, kImportKeys, kSrcDst, kNone, 0},
-    {CmdDeleteAllFiles, "DeleteAllFiles", 1, doDeleteAllFiles, 1, {V, X}, kNoKeys, kNone, kNone, 0},
+    {CmdDeleteAllFiles, "DeleteAllFiles", 1, doDeleteAllFiles, 1, {V, X}, kNoKeys, kSetupName, kNone, 0},
     {CmdCheckForDLL, "CheckForDLL", 1, doCheckForDLL, 1, {V, X}, kNoKeys, kNone, kNone, C},
     {CmdIsMini, "IsMini", 0, doIsMini, 0, {X, X}, kNoKeys, kNone, kNone, C},
     {CmdSetText, "SetText", 1, doSetText, 1, {M, X}, kNoKeys, kNone, kNone, 0},
@@ -204,10 +205,10 @@ const CommandRow commandTable[] = {
     {CmdIsSilent, "IsSilent", 0, doIsSilent, 0, {X, X}, kNoKeys, kNone, kNone, C},
     {CmdInstallSuccess, "InstallSuccess", 0, doInstallSuccess, 0, {X, X}, kNoKeys, kAppVersion, kNone, 0},
     {CmdCreateDesktopLink, "CreateDesktopLink", 2, doCreateDesktopLink, 2, {V, V}, kLinkKeys, kLink, kLinkSets, 0},
-    {CmdDestroyDesktopLink, "DestroyDesktopLink", 1, doDestroyDesktopLink, 1, {V, X}, kNoKeys, kNone, kNone, 0},
+    {CmdDestroyDesktopLink, "DestroyDesktopLink", 1, doDestroyDesktopLink, 1, {V, X}, kNoKeys, kSetupName, kNone, 0},
     {CmdIsSpace, "IsSpace", 0, doIsSpace, 0, {X, X}, kNoKeys, kNone, kNone, C},
     {CmdCreateStartLink, "CreateStartLink", 2, doCreateStartLink, 2, {V, V}, kLinkKeys, kLink, kLinkSets, 0},
-    {CmdDestroyStartLink, "DestroyStartLink", 1, doDestroyStartLink, 1, {V, X}, kNoKeys, kNone, kNone, 0},
+    {CmdDestroyStartLink, "DestroyStartLink", 1, doDestroyStartLink, 1, {V, X}, kNoKeys, kSetupName, kNone, 0},
     {CmdGetVersion, "GetVersion", 2, doGetVersion, 2, {F, V}, kNoKeys, kNone, kMajmin, 0},
     {CmdIsGreater, "IsGreater", 2, doIsGreater, 2, {V, V}, kNoKeys, kNone, kNone, C},
     {CmdIsLower, "IsLower", 2, doIsLower, 2, {V, V}, kNoKeys, kNone, kNone, C},

@@ -92,7 +92,7 @@ int GetPgmGroup(std::string& path) {
     return 0;
 }
 
-void DelPgmGroup(const char* group) {
+void DelPgmGroup(const char* group, const InstallRecord* bound, int* kept, std::string* shownPath) {
     if (!groupAccepted(group)) {
         reportDiagnostic("DelPgmGroup: \"%s\" is no program group below the Programs folder; nothing removed",
                          group ? group : "(no value)");
@@ -103,13 +103,28 @@ void DelPgmGroup(const char* group) {
     if (!shellFolder(FolderPrograms, "DelPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
         return;
-    DeleteTree(path, nullptr);
-    platRemoveDir(path);  // once more, as the group itself may have been left
+    if (shownPath) *shownPath = path;
+    if (bound) {
+        int left = 0;
+        DeleteRecordedTree(path, nullptr, *bound, &left);
+        if (kept) *kept = left;
+    } else {
+        DeleteTree(path, nullptr);
+        platRemoveDir(path);  // once more, as the group itself may have been left
+    }
     platProgramGroupChanged(path);
 }
 
-void DestroyLink(LinkFolder folder, const char* title) {
+void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound) {
     const char* command = folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink";
+    if (bound) {
+        // the record knows the install's shortcuts, whatever their titles;
+        // a shortcut of that title that the install did not make is the person's
+        char shell[kPathBytes];
+        if (platShellFolder(shellFolderOf(folder), shell, kPathBytes) == 0)
+            DeleteRecordedIn(shell, platShortcutExtension(), *bound);
+        return;
+    }
     if (!title) {
         reportDiagnostic("%s: the title has no value; nothing deleted", command);
         return;

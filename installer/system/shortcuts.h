@@ -2,6 +2,7 @@
 // the groups below it, the desktop and the Startup folder.
 #pragma once
 #include "../base/window.h"
+#include "../fileops/record.h"
 #include <string>
 
 enum LinkFolder { LinkInProgramGroup, LinkOnDesktop, LinkAtStartup };
@@ -35,7 +36,13 @@ int GetPgmGroup(std::string& path);
 // Removes the tree Programs\group. A group that is absent, empty, or names
 // anything but a folder below Programs (a drive, a root, "." or "..") is
 // refused: it would remove the whole Programs folder or more.
-void DelPgmGroup(const char* group);
+// With bound (an uninstall), only what the record lists and is still as
+// recorded goes; *kept then counts what stays, in the folder *path.
+void DelPgmGroup(const char* group, const InstallRecord* bound = nullptr, int* kept = nullptr,
+                 std::string* path = nullptr);
 // Deletes the shortcut title of the desktop or the Startup folder; a missing
 // one is no error.
-void DestroyLink(LinkFolder folder, const char* title);
+// With bound (an uninstall), the shortcuts of the record in that folder go
+// instead, when still as recorded, whatever their titles (made under another
+// language); one the record does not list stays.
+void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound = nullptr);

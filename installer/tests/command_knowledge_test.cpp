@@ -124,6 +124,10 @@ std::vector<Situation> situations() {
         recording::failOpen("C:\\dst\\Qolt.ini");
     });
     add("ImportOldVexa \"2\" \"auto\"", false, [] { recording::answer("no"); });
+    // an uninstall's tree deletions and shortcut removals go by the product's install record
+    for (const char* w : {"Deltree \"C:\\dst\"", "DeleteAllFiles \"C:\\dst\"", "DelPgmGroup \"Group\"",
+                          "DestroyDesktopLink \"Title\"", "DestroyStartLink \"Title\""})
+        add(w, false, [] { run.uninstallMode = 1; });
     add("ImportOldVexa \"2\" \"auto\"", false, [] { SetVariable("SRCDIR", ("C:\\" + longName()).c_str()); });
     // sections: found, and missing
     auto sections = [] { scriptFile("[Empty]\n"); };

@@ -1,6 +1,7 @@
 // The dialogs on the recording platform: what each command asks, what its
 // answers write, and what its abort paths do to the run.
 #include "command_fixture.h"
+#include "base/report.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/resource.h"
 #include "platform/recording/recording.h"
@@ -256,6 +257,41 @@ TEST_F(DialogTest, ANewDestinationStaysAfterAbort) {
     EXPECT_EQ(0, run.condition);
     EXPECT_EQ("C:\\Apps\\Vexa", var("DSTDIR"));
     EXPECT_EQ((std::vector<std::string>{"folder", "intro"}), kindsAsked());
+}
+
+TEST_F(DialogTest, AFolderHoldingOthersFilesIsAskedAboutOnceDefaultNo) {
+    SetVariable("SETUPNAME", "Vexa 3D");
+    const struct {
+        const char* folder;
+        const char* answer;  // to the question, or nullptr when none may be asked
+        const char* dstdir;  // afterwards
+    } cases[] = {
+        {"C:\\Users\\ann\\Documents", "no", "C:\\dst"},
+        {"C:\\Users\\ann\\Documents", "yes", "C:\\Users\\ann\\Documents"},
+        {"C:\\Empty", nullptr, "C:\\Empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + (c.answer ? c.answer : "(not asked)"));
+        SetVariable("DSTDIR", "C:\\dst");
+        recording::reset();
+        recording::addFile("C:\\Users\\ann\\Documents\\notes.txt", "mine");
+        recording::addDir("C:\\Empty");
+        recording::answer("change");
+        recording::answer("folder", {}, c.folder);
+        if (c.answer) recording::answer(c.answer);
+        recording::answer("abort");
+        line("IShowInstallDlg");
+        EXPECT_EQ(c.dstdir, var("DSTDIR"));
+        std::vector<std::string> kinds = c.answer ? std::vector<std::string>{"folder", "msgbox", "intro"}
+                                                  : std::vector<std::string>{"folder", "intro"};
+        EXPECT_EQ(kinds, kindsAsked());
+        if (c.answer) {
+            const Question& q = recording::asked()[1];
+            EXPECT_EQ("This folder already holds files; install into it anyway?", q.text);
+            EXPECT_EQ(ButtonNo, q.choices[static_cast<size_t>(q.defaultChoice)].result);
+            EXPECT_EQ(c.folder, q.path);
+        }
+    }
 }
 
 TEST_F(DialogTest, CancellingTheChooserLeavesDstdir) {

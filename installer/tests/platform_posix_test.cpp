@@ -439,6 +439,31 @@ TEST(TerminalText, RefusalsInTheUsersLanguage) {
         }
 }
 
+// The uninstall's notices and the chooser's question about a folder that
+// holds files, in every language, with their two subjects where English has them.
+TEST(TerminalText, UninstallNoticesInEveryLanguage) {
+    auto percents = [](const char* text) {
+        int n = 0;
+        for (const char* p = text; (p = std::strstr(p, "%s")); p += 2) n++;
+        return n;
+    };
+    for (unsigned language : {0x0409u, 0x0407u, 0x0C0Au, 0x040Cu, 0x0410u}) {
+        SCOPED_TRACE(language);
+        const TerminalTexts& t = terminalTextsFor(language);
+        ASSERT_NE(nullptr, t.keptNotice);
+        ASSERT_NE(nullptr, t.noRecordNotice);
+        ASSERT_NE(nullptr, t.nobodyToAnswer);
+        ASSERT_NE(nullptr, t.folderHoldsFiles);
+        EXPECT_EQ(2, percents(t.keptNotice));
+        EXPECT_EQ(2, percents(t.noRecordNotice));
+        EXPECT_EQ(0, percents(t.nobodyToAnswer));
+        EXPECT_EQ(std::string(t.folderHoldsFiles),
+                  terminalFixedText(t, "This folder already holds files; install into it anyway?"));
+    }
+    EXPECT_EQ("/home/ann/Documents garde 7 \xC3\xA9l\xC3\xA9ments que l'installation n'a pas cr\xC3\xA9\xC3\xA9s ; ils restent en place.",
+              fillText(fillText(terminalTextsFor(0x040C).keptNotice, "/home/ann/Documents").c_str(), "7"));
+}
+
 // The terminal's own words follow the user's language; a label the script
 // gave stays as it is.
 TEST(TerminalText, ButtonsInTheUsersLanguage) {

@@ -88,6 +88,11 @@ if up 1015 "intro"; then
         expect_text 1012 1009 'c:\vexatest\sub2\' "the chooser's path line"
         key Return                      # OK
         gone 1012 "chooser after OK"
+        # sub2 holds a folder of its own: installing into it is asked first (default No)
+        if up 7 "the question about a folder that holds files"; then
+            key y                       # Yes
+            gone 7 "the question after Yes"
+        fi
         up 1015 "intro after the chooser" && expect_text 1015 1014 'c:\vexatest\sub2' "the intro's new destination"
         key Escape                      # Abort
     fi

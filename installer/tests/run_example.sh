@@ -98,7 +98,10 @@ else
                 *) exec="xdg-open \"$product/docs/readme.txt\"" ;;
             esac
             local name=${file##*/}; name=${name%.desktop}
-            [ "$(cat "$file" 2>/dev/null)" = "$(printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nPath=%s' \
+            # the uninstaller asks its questions on a terminal, which the menu opens for it
+            local terminal=
+            case $file in *Uninstall*) terminal='Terminal=true\n' ;; esac
+            [ "$(cat "$file" 2>/dev/null)" = "$(printf "[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n${terminal}Path=%s" \
                 "$name" "$exec" "$product")" ] || problem "$1: $file is '$(cat "$file" 2>/dev/null)'"
             desktop-file-validate "$file" >/dev/null 2>&1 || problem "$1: $(desktop-file-validate "$file" 2>&1)"
         done

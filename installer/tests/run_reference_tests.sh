@@ -111,7 +111,7 @@ else
     [ -n "$(ls "$trial/xdg/desktop" 2>/dev/null)" ] || problems+=("the worked example's install made no desktop link")
     grep -q 'Vexa Viewer' "$trial/registry.reg" || problems+=("the worked example's install left no uninstall entry")
     if [ -x "$product/setup" ]; then
-        in_trial "$product/setup" /SILENT /UNINSTALL >"$work/uninstall.out" 2>&1
+        in_trial "$product/setup" /SILENT >"$work/uninstall.out" 2>&1
         status=$?
         [ "$status" = 0 ] || problems+=("the worked example's silent uninstall exited $status: $(tail -5 "$work/uninstall.out")")
         [ -e "$product" ] && problems+=("the worked example's uninstall left: $(cd "$product" && find . | sort | tr '\n' ' ')")

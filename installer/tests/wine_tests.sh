@@ -57,6 +57,10 @@ echo "-- the example installer under Wine: install, install again, uninstall, si
 bash "$here/run_example.sh" wine "$win/installer/setup.exe" "$here/../../examples/installer" \
      "$win/installer-wine-runs/example" || status=1
 
+echo "-- an uninstall removes what the installs made, and nothing the person owns"
+bash "$here/run_uninstall_safety.sh" wine "$win/installer/setup.exe" "$here/../../examples/installer" \
+     "$win/installer-wine-runs/uninstall-safety" || status=1
+
 echo "-- real message boxes driven with xdotool"
 # keys: the keys pressed, one per box; then the expected out.txt lines
 press_keys() {

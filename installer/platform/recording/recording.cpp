@@ -1,4 +1,5 @@
 // The recording platform: every service of the platform layer, in memory.
+#include "../installed.h"
 #include "recording.h"
 #include "../files.h"
 #include "../net.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <functional>
 #include <set>
 
 namespace {
@@ -1061,4 +1063,58 @@ int platRegDeleteKey(RegRoot root, const char* key) {
     int result = unloggedRegDeleteKey(root, key);
     if (result == 0) logRegistryChange("key deleted", regRootName(root), key, nullptr, nullptr, 0);
     return result;
+}
+
+// ---- what the install record needs: files are recognised by their size and
+// a hash of their content, which stands in for a modification time
+
+int platStampOf(const char* path, PlatStamp* stamp) {
+    *stamp = PlatStamp();
+    Node* n = path && *path ? find(path) : nullptr;
+    if (!n) return -1;
+    stamp->kind = n->link ? StampLink : n->dir ? StampDir : StampFile;
+    if (stamp->kind == StampFile) {
+        stamp->size = static_cast<long long>(n->data.size());
+        stamp->time = static_cast<long long>(std::hash<std::string>()(n->data) & 0x7fffffffffffLL);
+    }
+    return 0;
+}
+
+int platTreeStampOf(PlatTreeDir* dir, const char* name, PlatStamp* stamp) {
+    return platStampOf(childOf(dir, name).c_str(), stamp);
+}
+
+std::string platTreeEntryPath(PlatTreeDir* dir, const char* name) { return childOf(dir, name); }
+
+int platResolvePath(const char* path, int resolveLast, std::string& out) {
+    if (!path || !*path) return -1;
+    std::string p = normal(path);
+    if (resolveLast) {
+        Node* n = find(p);
+        if (n && n->link) p = normal(n->target);
+        if (p.size() > 3 && !find(p)) return -1;
+    }
+    out = p;
+    return 0;
+}
+
+std::string platPathKey(const std::string& resolved) { return lowerAsciiText(resolved); }
+
+int platRecordFolder(std::string& out) {
+    out = "C:\\ProgramData\\Maroveth\\Installs";
+    for (const char* dir : {"C:\\ProgramData", "C:\\ProgramData\\Maroveth", "C:\\ProgramData\\Maroveth\\Installs"})
+        if (!find(dir)) recording::addDir(dir);
+    return 0;
+}
+
+void platAllowDefaultsWithoutPerson(int) {}
+
+void platNotice(PlatNotice notice, const char* folder, const char* subject) {
+    st().reports.push_back(std::string(notice == NoticeKept ? "notice kept " : "notice no record ") +
+                           (folder ? folder : "") + ": " + (subject ? subject : ""));
+}
+
+int platDirWritable(const char* path) {
+    Node* n = path ? find(path) : nullptr;
+    return n && n->dir && !n->readOnly ? 1 : 0;
 }
