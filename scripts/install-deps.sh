@@ -7,7 +7,7 @@ pkgs=(build-essential cmake googletest libgtest-dev
       wine wine32:i386 wine64 xvfb xauth xdotool
       clang libclang-rt-14-dev assimp-testmodels locales
       libedit-dev imagemagick desktop-file-utils fonts-dejavu-core fontconfig
-      dpkg-dev file man-db groff-base lintian libcairo2-dev)
+      dpkg-dev file man-db groff-base lintian libcairo2-dev libgtk-3-dev)
 if [ "${1:-}" = "--run-only" ]; then
   pkgs=(build-essential cmake libedit-dev libcairo2-dev fonts-dejavu-core)
 fi

@@ -14,6 +14,6 @@ std::string toUtf8(const char* text);
 // becomes "?"); bytes that are not UTF-8 are kept as they are.
 std::string fromUtf8(const std::string& text);
 // Creates the host directory dir and the directories above it, private to
-// the user (as the base directory specification asks for the user's data);
+// the user (as the base directory standard asks for the user's data);
 // true when it is a directory afterwards (errno says why not).
 bool makeHostDirs(const std::string& dir);

@@ -19,7 +19,7 @@ const char* platShortcutExtension();
 
 // What a shortcut holds: exactly these three settings. posix: a desktop entry
 // (Type=Application, Name=title, Exec=target and arguments quoted as the
-// Desktop Entry Specification says, Path=workDir); a target that is not a
+// desktop entry standard says, Path=workDir); a target that is not a
 // program (a document, a folder) is opened with xdg-open.
 struct ShortcutSpec {
     const char* target;     // the file the shortcut starts

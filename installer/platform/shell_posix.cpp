@@ -37,7 +37,7 @@ std::string homeDir() {
 }
 
 // An XDG base directory: the variable when it holds an absolute path (a
-// relative one is ignored, as the base directory specification says), else
+// relative one is ignored, as the base directory standard says), else
 // the default below the home directory.
 std::string xdgBase(const char* variable, const char* defaultBelowHome) {
     const char* v = std::getenv(variable);

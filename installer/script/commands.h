@@ -71,7 +71,6 @@ enum CommandTrait : unsigned {
 struct CommandRow {
     int code;
     const char* word;
-    int declaredArgs;          // documentation only: every line is parsed for two arguments
     CommandHandler handler;
     int leastArgs;             // arguments it needs to do its work
     ArgKind args[2];
@@ -82,7 +81,7 @@ struct CommandRow {
 };
 
 extern const CommandRow commandTable[];
-extern const int commandCount;  // 79
+extern const int commandCount;
 
 // The keys the section runner shows itself: ERROR_INI_SYNTAX for a line whose
 // first word is no command, ERROR_INI_INC for a section that cannot be found,

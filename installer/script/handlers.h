@@ -3,7 +3,7 @@
 #pragma once
 #include "commands.h"
 
-// control flow and sections (flow.cpp)
+// control flow and sections (cmd_flow.cpp)
 void doGoto(CommandCall& c);
 void doQuit(CommandCall& c);
 void doQuiterr(CommandCall& c);
@@ -14,7 +14,7 @@ void doReturn(CommandCall& c);
 void doInclude(CommandCall& c);
 void doParseFile(CommandCall& c);
 
-// variables, texts, comparisons, boxes and small tests (texts.cpp)
+// variables, texts, comparisons, boxes and small tests (cmd_texts.cpp)
 void doSet(CommandCall& c);
 void doGet(CommandCall& c);
 void doStrcat(CommandCall& c);
@@ -38,7 +38,7 @@ void doIsSilent(CommandCall& c);
 void doIsSpace(CommandCall& c);
 void doSetText(CommandCall& c);
 
-// files and the runtime's configuration (files.cpp)
+// files and the runtime's configuration (cmd_files.cpp)
 void doMkDir(CommandCall& c);
 void doCopyA(CommandCall& c);
 void doCopy(CommandCall& c);
@@ -57,7 +57,7 @@ void doAddPartition(CommandCall& c);
 void doImportOldVexa(CommandCall& c);
 void doIsVexaUpdated(CommandCall& c);
 
-// the system: variables, install state, the main window (system.cpp)
+// the system: variables, install state, the main window (cmd_system.cpp)
 void doGetSystemVars(CommandCall& c);
 void doInstallSuccess(CommandCall& c);
 void doCleanRegistry(CommandCall& c);
@@ -67,14 +67,14 @@ void doDetectVEXA(CommandCall& c);
 void doShowWindow(CommandCall& c);
 void doHideWindow(CommandCall& c);
 
-// the dialogs (dialogs.cpp)
+// the dialogs (cmd_dialogs.cpp)
 void doIShowInstallDlg(CommandCall& c);
 void doShowFile(CommandCall& c);
 void doSetupType(CommandCall& c);
 void doGetVexaSettings(CommandCall& c);
 void doGetSMTPServer(CommandCall& c);
 
-// shortcuts and program groups, programs, libraries, fonts, network (integration.cpp)
+// shortcuts and program groups, programs, libraries, fonts, network (cmd_integration.cpp)
 void doMkPgmGroup(CommandCall& c);
 void doMkLink(CommandCall& c);
 void doCreateSourceLink(CommandCall& c);

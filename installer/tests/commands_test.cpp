@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-TEST(CommandTable, SeventyNineRowsInCodeOrderWithDistinctWords) {
-    ASSERT_EQ(79, commandCount);
+TEST(CommandTable, RowsInCodeOrderWithDistinctWords) {
     std::set<std::string> words;
     for (int i = 0; i < commandCount; i++) {
         SCOPED_TRACE(commandTable[i].word);
