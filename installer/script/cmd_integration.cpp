@@ -20,18 +20,30 @@ void makeLink(CommandCall& c, LinkFolder folder, const char* baseVariable) {
     request.workDir = GetVariable("DSTDIR");
     request.arguments = GetVariable("LINKARG");
     request.group = folder == LinkInProgramGroup ? GetVariable("PROGRAMGROUP") : nullptr;
-    if (CreateLink(c.progress, request) != LinkNotAttempted) SetVariable("LINKARG", "");
+    LinkAttempt attempt = CreateLink(c.progress, request);
+    if (attempt != LinkNotAttempted) SetVariable("LINKARG", "");
+    if (attempt == LinkRefused) noteFailure();  // a title or group leading elsewhere: refused work
 }
 }  // namespace
 
-void doMkPgmGroup(CommandCall& c) { MkPgmGroup(c.progress, c.value[0]); }
+// A group or title that would lead out of its folder is refused; the run
+// then ends as failed, the script being told nothing, as for other refused work.
+void doMkPgmGroup(CommandCall& c) {
+    if (MkPgmGroup(c.progress, c.value[0]) != 0) noteFailure();
+}
 void doMkLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "DSTDIR"); }
 void doCreateSourceLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "SRCDIR"); }
 void doCreateDesktopLink(CommandCall& c) { makeLink(c, LinkOnDesktop, "DSTDIR"); }
 void doCreateStartLink(CommandCall& c) { makeLink(c, LinkAtStartup, "DSTDIR"); }
-void doDestroyDesktopLink(CommandCall& c) { DestroyLink(LinkOnDesktop, c.value[0]); }
-void doDestroyStartLink(CommandCall& c) { DestroyLink(LinkAtStartup, c.value[0]); }
-void doDelPgmGroup(CommandCall& c) { DelPgmGroup(c.value[0]); }
+void doDestroyDesktopLink(CommandCall& c) {
+    if (DestroyLink(LinkOnDesktop, c.value[0]) != 0) noteFailure();
+}
+void doDestroyStartLink(CommandCall& c) {
+    if (DestroyLink(LinkAtStartup, c.value[0]) != 0) noteFailure();
+}
+void doDelPgmGroup(CommandCall& c) {
+    if (DelPgmGroup(c.value[0]) != 0) noteFailure();
+}
 
 void doGetPgmGroup(CommandCall& c) {
     if (!*c.token[0]) {

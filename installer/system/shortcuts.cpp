@@ -26,16 +26,14 @@ bool shellFolder(ShellFolder folder, const char* command, char* out) {
     return false;
 }
 
-// A group is a folder below Programs: a relative path whose parts are names.
-bool groupAccepted(const char* group) {
-    if (!group || !*group || group[0] == '\\' || group[0] == '/' || std::strchr(group, ':')) return false;
-    const char* part = group;
-    for (;;) {
-        size_t n = std::strcspn(part, "\\/");
-        if ((n == 1 && part[0] == '.') || (n == 2 && part[0] == '.' && part[1] == '.')) return false;
-        if (!part[n]) return true;
-        part += n + 1;
-    }
+// A title or a group names something below its folder: "..", a drive or a
+// root would put the shortcut or the group elsewhere (fileops' one check).
+bool nameRefused(const char* command, const char* what, const char* name) {
+    if (nameBelowAccepted(name)) return false;
+    reportDiagnostic("%s: the %s \"%s\" names nothing below its folder (\"..\", \".\", a drive or a root); "
+                     "nothing done",
+                     command, what, name);
+    return true;
 }
 }  // namespace
 
@@ -46,6 +44,9 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
         reportDiagnostic("%s: the target, its directory or the title has no value; no shortcut made", command);
         return LinkNotAttempted;
     }
+    if (nameRefused(command, "title", r.title)) return LinkRefused;
+    if (r.folder == LinkInProgramGroup && r.group && *r.group && nameRefused(command, "program group", r.group))
+        return LinkRefused;
     char target[kPathBytes];
     if (composePath(target, ReportQuietly, "%s\\%s", r.baseDir, r.file) != 0) return LinkNotMade;
     char folder[kPathBytes];
@@ -73,16 +74,18 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
     return LinkMade;
 }
 
-void MkPgmGroup(PlatWindow progress, const char* group) {
+int MkPgmGroup(PlatWindow progress, const char* group) {
     reportProgress(progress, "CREATEPGMGROUP_MSG", group);
-    if (!group) return;
+    if (!group) return 0;
+    if (nameRefused("MkPgmGroup", "program group", group)) return -1;
     char folder[kPathBytes];
     char path[kPathBytes];
     if (!shellFolder(FolderPrograms, "MkPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
-        return;
+        return 0;
     if (platCreateDir(path) < 0) reportDiagnostic("MkPgmGroup: cannot create the program group %s", path);
     else platProgramGroupChanged(path);
+    return 0;
 }
 
 int GetPgmGroup(std::string& path) {
@@ -92,32 +95,36 @@ int GetPgmGroup(std::string& path) {
     return 0;
 }
 
-void DelPgmGroup(const char* group) {
-    if (!groupAccepted(group)) {
+int DelPgmGroup(const char* group) {
+    if (!nameBelowAccepted(group)) {
         reportDiagnostic("DelPgmGroup: \"%s\" is no program group below the Programs folder; nothing removed",
                          group ? group : "(no value)");
-        return;
+        return (group && *group) ? -1 : 0;  // a name that was refused; no name asks for nothing
     }
     char folder[kPathBytes];
     char path[kPathBytes];
     if (!shellFolder(FolderPrograms, "DelPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
-        return;
-    DeleteTree(path, nullptr);
-    platRemoveDir(path);  // once more, as the group itself may have been left
+        return 0;
+    // walked from the Programs folder part by part: a link on the way to the
+    // group is never gone through, and the group itself goes with the tree
+    int result = DeleteTree(folder, group);
     platProgramGroupChanged(path);
+    return result;
 }
 
-void DestroyLink(LinkFolder folder, const char* title) {
+int DestroyLink(LinkFolder folder, const char* title) {
     const char* command = folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink";
     if (!title) {
         reportDiagnostic("%s: the title has no value; nothing deleted", command);
-        return;
+        return 0;
     }
+    if (nameRefused(command, "title", title)) return -1;
     char dir[kPathBytes];
     char file[kPathBytes];
     std::string format = std::string("%s\\%s") + platShortcutExtension();
     if (!shellFolder(shellFolderOf(folder), command, dir) || composePath(file, ReportQuietly, format.c_str(), dir, title) != 0)
-        return;
+        return 0;
     platDeleteFile(file);  // a shortcut that is not there: nothing to do
+    return 0;
 }

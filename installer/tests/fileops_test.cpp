@@ -159,6 +159,37 @@ TEST_F(FileOpsTest, TreeDeletionsRefuseAnEmptyRoot) {
     EXPECT_EQ(4u, service_sink::of("diagnostic").size());
 }
 
+// The sub of a tree deletion is a folder below its root: one that leads
+// out of it is refused, and the walk down to it never goes through a link.
+TEST_F(FileOpsTest, DeleteTreeKeepsItsSubBelowItsRoot) {
+    recording::addFile("C:\\app\\dir\\a.txt", "a");
+    recording::addFile("C:\\app\\keep.txt", "k");
+    recording::addFile("C:\\precious.txt", "p");
+    std::vector<std::string> before = recording::tree("C:\\");
+    for (const char* sub : {"..\\..", "..", "x\\..\\..\\..", "\\", "/app", "C:\\app", ". .", "dir\\..."}) {
+        SCOPED_TRACE(sub);
+        EXPECT_EQ(-1, DeleteTree("C:\\app\\dir", sub));
+        EXPECT_EQ(before, recording::tree("C:\\"));
+        ASSERT_FALSE(service_sink::of("diagnostic").empty());
+        EXPECT_NE(std::string::npos, service_sink::of("diagnostic").back().find("is no folder below"));
+    }
+    // a link as the last part goes as a link; a link on the way stops the walk
+    recording::addFile("C:\\elsewhere\\sub\\precious.txt", "p");
+    recording::addLink("C:\\app\\mid", "C:\\elsewhere", true);
+    EXPECT_EQ(-1, DeleteTree("C:\\app", "mid\\sub"));
+    EXPECT_TRUE(recording::exists("C:\\elsewhere\\sub\\precious.txt"));
+    EXPECT_TRUE(recording::exists("C:\\app\\mid"));
+    EXPECT_EQ(0, DeleteTree("C:\\app", "mid\\"));
+    EXPECT_FALSE(recording::exists("C:\\app\\mid"));
+    EXPECT_TRUE(recording::exists("C:\\elsewhere\\sub\\precious.txt"));
+    // parts are names as on Windows: any case, empty parts between them
+    recording::addFile("C:\\app\\Data\\Old\\x.txt", "x");
+    recording::addFile("C:\\app\\Data\\new.txt", "n");
+    EXPECT_EQ(0, DeleteTree("C:\\app", "data\\\\OLD"));
+    EXPECT_EQ((std::vector<std::string>{"C:\\app\\Data\\", "C:\\app\\Data\\new.txt"}), recording::tree("C:\\app\\Data"));
+    EXPECT_EQ(0, DeleteTree("C:\\app", "missing\\deeper"));
+}
+
 TEST_F(FileOpsTest, DeleteFilesInLeavesDirectories) {
     recording::addFile("C:\\d\\one.txt", "1");
     recording::addFile("C:\\d\\sub\\two.txt", "2");

@@ -666,14 +666,14 @@ std::string childOf(const PlatTreeDir* dir, const std::string& name) {
     return dir->path + (dir->path.back() == '\\' ? "" : "\\") + name;
 }
 
-PlatTreeDir* openTree(const std::string& path, int followLink, bool isRoot, PlatTreeStatus* status) {
+PlatTreeDir* openTree(const std::string& path, int followLink, PlatTreeStatus* status) {
     Node* n = find(path);
     std::string where = path;
     if (n && n->link && followLink) {
         where = n->target;
         n = find(where);
     }
-    if (!n) *status = isRoot ? TreeMissing : TreeUnreadable;
+    if (!n) *status = TreeMissing;  // as the platforms say of a name that is not there
     else if (n->link) *status = TreeIsLink;
     else if (!n->dir) *status = TreeNotDir;
     else if (st().failOpenKeys.count(keyOf(where))) *status = TreeUnreadable;
@@ -691,17 +691,17 @@ PlatTreeDir* platTreeOpen(const char* path, int followLink, PlatTreeStatus* stat
         *status = TreeMissing;
         return nullptr;
     }
-    return openTree(path, followLink, true, status);
+    return openTree(path, followLink, status);
 }
 
 PlatTreeDir* platTreeOpenSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
-    return openTree(childOf(dir, name), 0, false, status);
+    return openTree(childOf(dir, name), 0, status);
 }
 
 PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
     std::string path = childOf(dir, name);
     if (!find(path)) platCreateDir(path.c_str());
-    return openTree(path, 0, false, status);
+    return openTree(path, 0, status);
 }
 
 void platTreeClose(PlatTreeDir* dir) { delete dir; }
