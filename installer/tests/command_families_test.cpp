@@ -245,9 +245,24 @@ TEST_F(CommandTest, FailuresThatLeaveTheFlagStillEndTheRunAsFailed) {
          [] {
              recording::addFile("C:\\src\\qolt.ini", "plugin a.dll\n");
              recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
-             recording::failOpen("C:\\dst\\qolttemp.ini");
+             recording::failOpen("C:\\dst\\qol1.tmp");  // the writer's own temporary file
          },
          "ImportOldVexa \"2\" \"auto\"", "C:\\dst\\qolt.ini"},
+        // another installer holds qolt.ini for longer than the lock is waited for:
+        // the change is not made, and the run never ends as a success
+        {"ImportOldVexa while qolt.ini is locked",
+         [] {
+             recording::addFile("C:\\src\\qolt.ini", "plugin a.dll\n");
+             recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+             recording::holdLock("C:\\dst\\qolt.ini");
+         },
+         "ImportOldVexa \"2\" \"auto\"", "C:\\dst\\qolt.ini"},
+        {"AddPartition while qolt.ini is locked",
+         [] {
+             recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+             recording::holdLock("C:\\dst\\qolt.ini");
+         },
+         "AddPartition \"E:\\data\"", "C:\\dst\\qolt.ini"},
         {"CopyDir2Dest of a missing folder", [] {}, "CopyDir2Dest \"nothere\"", ""},
         {"CopyDir2Dest with an unreadable folder",
          [] {

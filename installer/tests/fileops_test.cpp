@@ -393,9 +393,9 @@ TEST_F(FileOpsTest, QoltIniIsReplacedInOneRenameOrNotAtAll) {
     std::vector<std::string> renames;
     for (const std::string& call : callsFrom(before))
         if (call.compare(0, 8, "moveFile") == 0) renames.push_back(call);
-    EXPECT_EQ(std::vector<std::string>{"moveFile(\"C:\\dst\\qolttemp.ini\", \"C:\\dst\\qolt.ini\") = 0"}, renames);
-    EXPECT_FALSE(recording::exists("C:\\dst\\newqolt.ini"));
-    EXPECT_FALSE(recording::exists("C:\\dst\\qolttemp.ini"));
+    // the new file is one of this writer's own, made new beside qolt.ini
+    EXPECT_EQ(std::vector<std::string>{"moveFile(\"C:\\dst\\qol1.tmp\", \"C:\\dst\\qolt.ini\") = 0"}, renames);
+    EXPECT_EQ((std::vector<std::string>{"C:\\dst\\", "C:\\dst\\qolt.ini"}), recording::tree("C:\\dst"));
 
     // a full disk: qolt.ini is as it was, and nothing is left beside it
     struct DiskCase {
@@ -409,14 +409,16 @@ TEST_F(FileOpsTest, QoltIniIsReplacedInOneRenameOrNotAtAll) {
         recording::addFile("C:\\dst\\qoltpack.ini", "D:\\p 1\n");
         if (*c.before) recording::addFile("C:\\dst\\qolt.ini", c.before);
         else recording::addDir("C:\\dst");
-        recording::failWrites("C:\\dst\\qolttemp.ini");
+        for (const char* temp : {"C:\\dst\\qol1.tmp", "C:\\dst\\qol2.tmp", "C:\\dst\\qol3.tmp"})
+            recording::failWrites(temp);  // the temporary files the writers make, in turn
         r = ImportOldVexa("C:\\src", "C:\\dst", "2", "auto");
         EXPECT_TRUE(r.unwritten);
         EXPECT_EQ(*c.before != 0, recording::exists("C:\\dst\\qolt.ini"));
         EXPECT_EQ(c.before, recording::content("C:\\dst\\qolt.ini"));
-        EXPECT_FALSE(recording::exists("C:\\dst\\qolttemp.ini"));
         EXPECT_EQ(-1, AddPartition("C:\\dst", "E:\\data"));
         EXPECT_EQ(c.before, recording::content("C:\\dst\\qolt.ini"));
+        for (const std::string& left : recording::tree("C:\\dst"))
+            EXPECT_EQ(std::string::npos, left.find(".tmp")) << left;
     }
 }
 

@@ -48,6 +48,7 @@ struct Scripted {
 struct State {
     std::map<std::string, Node> nodes;  // key: lower-case full path
     std::set<std::string> failWriteKeys, failOpenKeys;
+    std::set<std::string> heldLocks;  // lock files another installer holds, or this one
     std::vector<std::string> fixedDrives{"c:", "d:"};
     std::string currentDir = "C:\\setup";
     std::map<std::string, RegKeyData> registry;  // key: lower-case "ROOT\\path"
@@ -245,6 +246,7 @@ std::vector<std::string> tree(const std::string& path) {
 
 void failWrites(const std::string& path) { st().failWriteKeys.insert(keyOf(path)); }
 void failOpen(const std::string& path) { st().failOpenKeys.insert(keyOf(path)); }
+void holdLock(const std::string& path) { st().heldLocks.insert(keyOf(path + ".lock")); }
 void setFixedDrives(const std::vector<std::string>& roots) { st().fixedDrives = roots; }
 
 std::string registryValue(RegRoot root, const std::string& key, const char* name) {
@@ -650,6 +652,34 @@ int platFixedDrives(char (*roots)[kPathBytes], int max) {
     for (const std::string& r : st().fixedDrives)
         if (count < max) copyText(roots[count++], kPathBytes, r.c_str());
     return count;
+}
+
+// ---- locks between installers: a lock file is held or not
+
+struct PlatLock {
+    std::string key;
+    std::string path;
+};
+
+PlatLock* platLockFile(const char* path) {
+    std::string lockPath = std::string(path ? path : "") + ".lock";
+    std::string key = keyOf(lockPath);
+    // a lock held already is one another installer holds for too long
+    if (!path || !*path || st().heldLocks.count(key)) {
+        st().failure = "another installer has held it locked for too long";
+        record(-1, "lockFile(" + q(path) + ")");
+        return nullptr;
+    }
+    st().heldLocks.insert(key);
+    record(0, "lockFile(" + q(path) + ")");
+    return new PlatLock{key, path};
+}
+
+void platUnlockFile(PlatLock* lock) {
+    if (!lock) return;
+    st().heldLocks.erase(lock->key);
+    record(0, "unlockFile(" + q(lock->path.c_str()) + ")");
+    delete lock;
 }
 
 // ---- tree walks: in memory, by path
