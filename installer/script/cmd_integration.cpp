@@ -22,7 +22,9 @@ void makeLink(CommandCall& c, LinkFolder folder, const char* baseVariable) {
     request.group = folder == LinkInProgramGroup ? GetVariable("PROGRAMGROUP") : nullptr;
     LinkAttempt attempt = CreateLink(c.progress, request);
     if (attempt != LinkNotAttempted) SetVariable("LINKARG", "");
-    if (attempt == LinkRefused) noteFailure();  // a title or group leading elsewhere: refused work
+    // a title or group leading elsewhere is refused work, and a menu that
+    // could not follow its group is a change lost
+    if (attempt == LinkRefused || attempt == LinkMadeMenuBehind) noteFailure();
 }
 }  // namespace
 

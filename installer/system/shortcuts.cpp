@@ -35,6 +35,14 @@ bool nameRefused(const char* command, const char* what, const char* name) {
                      command, what, name);
     return true;
 }
+// The desktop's menu of the group follows its folder; -1 (reported) when it
+// could not be brought up to date.
+int groupChanged(const char* command, const char* groupDir) {
+    if (platProgramGroupChanged(groupDir) == 0) return 0;
+    reportDiagnostic("%s: the desktop menu of the program group %s could not be brought up to date", command,
+                     groupDir);
+    return -1;
+}
 }  // namespace
 
 LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
@@ -70,7 +78,7 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
         reportDiagnostic("%s: the shortcut %s could not be saved (is its folder there?)", command, file);
         return LinkNotMade;
     }
-    if (r.folder == LinkInProgramGroup) platProgramGroupChanged(groupDir);
+    if (r.folder == LinkInProgramGroup && groupChanged(command, groupDir) != 0) return LinkMadeMenuBehind;
     return LinkMade;
 }
 
@@ -83,9 +91,11 @@ int MkPgmGroup(PlatWindow progress, const char* group) {
     if (!shellFolder(FolderPrograms, "MkPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
         return 0;
-    if (platCreateDir(path) < 0) reportDiagnostic("MkPgmGroup: cannot create the program group %s", path);
-    else platProgramGroupChanged(path);
-    return 0;
+    if (platCreateDir(path) < 0) {
+        reportDiagnostic("MkPgmGroup: cannot create the program group %s", path);
+        return 0;
+    }
+    return groupChanged("MkPgmGroup", path);
 }
 
 int GetPgmGroup(std::string& path) {
@@ -109,7 +119,7 @@ int DelPgmGroup(const char* group) {
     // walked from the Programs folder part by part: a link on the way to the
     // group is never gone through, and the group itself goes with the tree
     int result = DeleteTree(folder, group);
-    platProgramGroupChanged(path);
+    if (groupChanged("DelPgmGroup", path) != 0) result = -1;
     return result;
 }
 

@@ -23,6 +23,7 @@ enum LinkAttempt {
     LinkMade,
     LinkNotMade,       // attempted: no group, no folder, or the file could not be saved
     LinkRefused,       // a title or group that leads out of its folder (nameBelowAccepted): nothing done
+    LinkMadeMenuBehind,  // made, but the desktop menu of its group could not follow (reported)
 };
 
 // Shows CREATELINK_MSG with the title, then makes the shortcut. Nothing is
@@ -30,7 +31,8 @@ enum LinkAttempt {
 LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& request);
 // Shows CREATEPGMGROUP_MSG with the group and creates Programs\group (one
 // directory) when group is given; a group that is there already is no error.
-// -1 (reported, nothing made) for a group that leads out of Programs.
+// -1 (reported, nothing made) for a group that leads out of Programs, and
+// -1 (reported) when the desktop menu of the group could not follow it.
 int MkPgmGroup(PlatWindow progress, const char* group);
 // The path of the Programs folder; -1 when the shell gives none.
 int GetPgmGroup(std::string& path);

@@ -49,6 +49,7 @@ struct State {
     std::map<std::string, Node> nodes;  // key: lower-case full path
     std::set<std::string> failWriteKeys, failOpenKeys;
     std::set<std::string> heldLocks;  // lock files another installer holds, or this one
+    bool installStateHeld = false;    // another installer's run claimed the install state
     std::vector<std::string> fixedDrives{"c:", "d:"};
     std::string currentDir = "C:\\setup";
     std::map<std::string, RegKeyData> registry;  // key: lower-case "ROOT\\path"
@@ -258,6 +259,7 @@ std::string registryValue(RegRoot root, const std::string& key, const char* name
 
 bool registryKeyExists(RegRoot root, const std::string& key) { return regFind(regPath(root, key.c_str())) != nullptr; }
 void failRegistryWrites(bool fail) { st().failRegistry = fail; }
+void holdInstallState() { st().installStateHeld = true; }
 
 void setEnv(const std::string& name, const std::string& value) { st().env[name] = value; }
 void setUserLanguage(unsigned languageId) { st().language = languageId; }
@@ -828,6 +830,8 @@ static int unloggedRegCreateKey(RegRoot root, const char* key) {
     return record(0, call);
 }
 
+int platRegClaimInstallState() { return record(st().installStateHeld ? 1 : 0, "regClaimInstallState()"); }
+
 int platRegValueExists(RegRoot root, const char* key, const char* name) {
     RegKeyData* k = regFind(regPath(root, key));
     return k && k->values.count(valueKey(name)) ? 1 : 0;
@@ -950,7 +954,9 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     return record(0, call);
 }
 
-void platProgramGroupChanged(const char* groupDir) { record(0, std::string("programGroupChanged(") + q(groupDir) + ")"); }
+int platProgramGroupChanged(const char* groupDir) {
+    return record(0, std::string("programGroupChanged(") + q(groupDir) + ")");
+}
 
 int platIsFile(const char* path) {
     Node* n = path ? find(path) : nullptr;

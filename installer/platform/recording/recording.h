@@ -43,6 +43,8 @@ std::string registryValue(RegRoot root, const std::string& key, const char* name
 bool registryKeyExists(RegRoot root, const std::string& key);
 // Makes every registry change fail (an unwritable registry).
 void failRegistryWrites(bool fail);
+// Another installer's run holds the install state (platRegClaimInstallState).
+void holdInstallState();
 
 // ---- the environment and the machine
 void setEnv(const std::string& name, const std::string& value);
