@@ -3,8 +3,8 @@
 # and one registry:
 #   run_concurrency_test.sh <setup> <work dir>
 # 1. Runs with registries of their own, all adding two partitions to one
-#    qolt.ini and a shortcut to one program group: every run that exits 0
-#    has both its lines in qolt.ini and its entry in the group's merged menu,
+#    qolt.ini and three shortcuts to one program group: every run that exits
+#    0 has its lines in qolt.ini and its entries in the group's merged menu,
 #    and nothing is left beside them (temporary or lock files).
 # 2. Runs on one registry, half of them failing: the runs that go never
 #    overlap (the others are refused with exit status 1 before doing
@@ -29,12 +29,16 @@ start_runs() {
     for ((i = 0; i < runs; i++)); do
         local reg=$2
         [ "$reg" = own ] && reg="$dir/reg/$i.reg"
-        (XDG_DATA_HOME="$dir/xdg/data" XDG_CONFIG_HOME="$dir/xdg/config" XDG_CACHE_HOME="$dir/xdg/cache" \
+        # each waits for the others to be ready, so that all start together
+        (while [ ! -e "$dir/go" ]; do sleep 0.01; done
+         XDG_DATA_HOME="$dir/xdg/data" XDG_CONFIG_HOME="$dir/xdg/config" XDG_CACHE_HOME="$dir/xdg/cache" \
             XDG_DESKTOP_DIR="$dir/xdg/desktop" SETUP_REGISTRY="$reg" \
             "$setup" /SILENT "$dir/src/$i" >"$dir/out/$i.txt" 2>"$dir/err/$i.txt" </dev/null
          echo $? >"$dir/status/$i") &
         pids+=($!)
     done
+    sleep 0.2
+    touch "$dir/go"
     wait "${pids[@]}"
 }
 
@@ -49,8 +53,11 @@ for ((round = 0; round < rounds; round++)); do
     prepare_round "$dir"
     for ((i = 0; i < runs; i++)); do
         mkdir -p "$dir/src/$i"
-        printf '[Setup]\nset DSTDIR "%s"\nAddPartition "r%da"\nAddPartition "r%db"\nset PROGRAMGROUP "Grp"\nMkPgmGroup PROGRAMGROUP\nMkLink "app" "run%d"\n' \
-            "$dir/dst" "$i" "$i" "$i" >"$dir/src/$i/setup.ini"
+        {
+            printf '[Setup]\nset DSTDIR "%s"\nAddPartition "r%da"\nAddPartition "r%db"\n' "$dir/dst" "$i" "$i"
+            printf 'set PROGRAMGROUP "Grp"\nMkPgmGroup PROGRAMGROUP\n'
+            for part in a b c; do printf 'MkLink "app" "run%d%s"\n' "$i" "$part"; done
+        } >"$dir/src/$i/setup.ini"
     done
     start_runs "$dir" own
     menu="$dir/xdg/config/menus/applications-merged/vexa-Grp.menu"
@@ -64,9 +71,12 @@ for ((round = 0; round < rounds; round++)); do
                     grep -qxF "disk r$i$part\\part2\\ 0" "$dir/dst/qolt.ini" 2>/dev/null ||
                     fail "round $round: run $i exited 0 but its line r$i$part is not in qolt.ini"
             done
-            [ -f "$dir/xdg/data/applications/Grp/run$i.desktop" ] || fail "round $round: run $i made no shortcut"
-            grep -qF "<Filename>Grp-run$i.desktop</Filename>" "$menu" 2>/dev/null ||
-                fail "round $round: run $i exited 0 but the group's menu lacks its entry"
+            for part in a b c; do
+                [ -f "$dir/xdg/data/applications/Grp/run$i$part.desktop" ] ||
+                    fail "round $round: run $i made no shortcut run$i$part"
+                grep -qF "<Filename>Grp-run$i$part.desktop</Filename>" "$menu" 2>/dev/null ||
+                    fail "round $round: run $i exited 0 but the group's menu lacks its entry run$i$part"
+            done
         elif ! grep -q 'locked for too long\|cannot lock' "$dir/err/$i.txt"; then
             fail "round $round: run $i exited $status: $(head -c 300 "$dir/err/$i.txt")"
         fi
