@@ -50,6 +50,28 @@ std::string ended(std::string text) {
     return text;
 }
 
+// 1 for the name of a temporary file of a writer of qolt.ini: "qol", one to
+// eight hexadecimal digits, ".tmp" (as platCreateTempFile names them).
+bool temporaryName(const char* name) {
+    if (!textStartsWithNoCase(name, "qol")) return false;
+    size_t digits = std::strspn(name + 3, "0123456789ABCDEFabcdef");
+    return digits >= 1 && digits <= 8 && textEqualNoCase(name + 3 + digits, ".tmp");
+}
+
+// Removes the temporary files that writers killed before their rename left
+// in dstdir; called under the lock, while no other writer has one there.
+void removeStaleTemporaries(const char* dstdir) {
+    PlatDirList* list = platOpenDir(dstdir);
+    if (!list) return;
+    PlatDirEntry entry;
+    while (platReadDir(list, &entry)) {
+        char path[kPathBytes];
+        if (entry.isDir || entry.isLink || !temporaryName(entry.name) || !fileIn(path, dstdir, entry.name)) continue;
+        platDeleteFile(path);
+    }
+    platCloseDir(list);
+}
+
 // The lock of the configuration files of dstdir, held while one of them is
 // read, changed and written back, so that two installers at once never
 // lose each other's lines. nullptr (reported) when it cannot be had.
@@ -58,6 +80,7 @@ PlatLock* lockConfiguration(const char* command, const char* dstdir) {
     if (!fileIn(qolt, dstdir, "qolt.ini")) return nullptr;
     PlatLock* lock = platLockFile(qolt);
     if (!lock) reportDiagnostic("%s: cannot lock %s (%s)", command, qolt, platFailureText());
+    else removeStaleTemporaries(dstdir);
     return lock;
 }
 

@@ -422,6 +422,30 @@ TEST_F(FileOpsTest, QoltIniIsReplacedInOneRenameOrNotAtAll) {
     }
 }
 
+// qolt.ini is changed under its lock, where the temporary files that killed
+// writers left are removed; files of other names stay. While another
+// installer holds the lock, nothing is changed and the change fails.
+TEST_F(FileOpsTest, QoltIniIsChangedUnderItsLockAndLeftoversGo) {
+    recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+    for (const char* name : {"qol7.tmp", "QOLA1B2.TMP", "qolx.tmp", "qol123456789.tmp", "notes.tmp", "qol7.tmp.txt"})
+        recording::addFile(std::string("C:\\dst\\") + name, "left");
+    size_t before = recording::calls().size();
+    EXPECT_EQ(0, AddPartition("C:\\dst", "E:\\data"));
+    std::vector<std::string> calls = callsFrom(before);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("lockFile(\"C:\\dst\\qolt.ini\") = 0", calls.front());
+    EXPECT_EQ("unlockFile(\"C:\\dst\\qolt.ini\") = 0", calls.back());
+    EXPECT_EQ((std::vector<std::string>{"C:\\dst\\", "C:\\dst\\notes.tmp", "C:\\dst\\qol123456789.tmp",
+                                        "C:\\dst\\qol7.tmp.txt", "C:\\dst\\qolt.ini", "C:\\dst\\qolx.tmp"}),
+              recording::tree("C:\\dst"));
+    EXPECT_EQ("vexa 1\ndisk E:\\data\\part2\\ 0\n", recording::content("C:\\dst\\qolt.ini"));
+    recording::holdLock("C:\\dst\\qolt.ini");
+    EXPECT_EQ(-1, AddPartition("C:\\dst", "F:\\more"));
+    ImportResult r = ImportOldVexa("C:\\src", "C:\\dst", "2", "auto");
+    EXPECT_TRUE(r.unwritten);
+    EXPECT_EQ("vexa 1\ndisk E:\\data\\part2\\ 0\n", recording::content("C:\\dst\\qolt.ini"));
+}
+
 // A leftover of an interrupted run, or a link planted where the new file is
 // written, goes first: nothing is written through it.
 TEST_F(FileOpsTest, TheNewQoltIniIsNeverWrittenThroughALink) {
