@@ -427,7 +427,9 @@ int DeleteFilesIn(const char* root, const char* sub) {
 }
 
 int deleteOneFile(const char* name, const char* dir) {
-    const char* root = (name && *name && onlySeparators(name)) ? name : (dir && *dir && onlySeparators(dir)) ? dir : nullptr;
+    const char* root = (name && *name && onlySeparators(name)) ? name
+                       : (dir && *dir && onlySeparators(dir))  ? dir
+                                                               : nullptr;
     if (root) {
         reportDiagnostic("Delete: \"%s\" names the root of the drive; nothing deleted", root);
         return -1;

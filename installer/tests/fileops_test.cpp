@@ -186,7 +186,8 @@ TEST_F(FileOpsTest, DeleteTreeKeepsItsSubBelowItsRoot) {
     recording::addFile("C:\\app\\Data\\Old\\x.txt", "x");
     recording::addFile("C:\\app\\Data\\new.txt", "n");
     EXPECT_EQ(0, DeleteTree("C:\\app", "data\\\\OLD"));
-    EXPECT_EQ((std::vector<std::string>{"C:\\app\\Data\\", "C:\\app\\Data\\new.txt"}), recording::tree("C:\\app\\Data"));
+    EXPECT_EQ((std::vector<std::string>{"C:\\app\\Data\\", "C:\\app\\Data\\new.txt"}),
+              recording::tree("C:\\app\\Data"));
     EXPECT_EQ(0, DeleteTree("C:\\app", "missing\\deeper"));
 }
 
