@@ -50,32 +50,64 @@ std::string ended(std::string text) {
     return text;
 }
 
+// 1 for the name of a temporary file of a writer of qolt.ini: "qol", one to
+// eight hexadecimal digits, ".tmp" (as platCreateTempFile names them).
+bool temporaryName(const char* name) {
+    if (!textStartsWithNoCase(name, "qol")) return false;
+    size_t digits = std::strspn(name + 3, "0123456789ABCDEFabcdef");
+    return digits >= 1 && digits <= 8 && textEqualNoCase(name + 3 + digits, ".tmp");
+}
+
+// Removes the temporary files that writers killed before their rename left
+// in dstdir; called under the lock, while no other writer has one there.
+void removeStaleTemporaries(const char* dstdir) {
+    PlatDirList* list = platOpenDir(dstdir);
+    if (!list) return;
+    PlatDirEntry entry;
+    while (platReadDir(list, &entry)) {
+        char path[kPathBytes];
+        if (entry.isDir || entry.isLink || !temporaryName(entry.name) || !fileIn(path, dstdir, entry.name)) continue;
+        platDeleteFile(path);
+    }
+    platCloseDir(list);
+}
+
+// The lock of the configuration files of dstdir, held while one of them is
+// read, changed and written back, so that two installers at once never
+// lose each other's lines. nullptr (reported) when it cannot be had.
+PlatLock* lockConfiguration(const char* command, const char* dstdir) {
+    char qolt[kPathBytes];
+    if (!fileIn(qolt, dstdir, "qolt.ini")) return nullptr;
+    PlatLock* lock = platLockFile(qolt);
+    if (!lock) reportDiagnostic("%s: cannot lock %s (%s)", command, qolt, platFailureText());
+    else removeStaleTemporaries(dstdir);
+    return lock;
+}
+
 enum StartResult { StartDone, StartBaseUnreadable, StartTempFailed };
 
-// Makes temp anew, as a byte copy of base, or empty without one. Whatever
-// has that name first goes: the leftover of an interrupted run, or a link,
-// which is never written through.
-StartResult startReplacement(const char* temp, const char* base) {
-    platClearAttributes(temp);
-    platDeleteFile(temp);
-    if (base) {
-        if (!platFileReadable(base)) return StartBaseUnreadable;
-        if (platCopyFile(base, temp) != 0) {
-            reportDiagnostic("cannot write %s: %s", temp, platFailureText());
-            return StartTempFailed;
-        }
-        return StartDone;
-    }
-    PlatFile* f = platFileOpen(temp, "wx");
-    if (!f) {
-        reportDiagnostic("cannot create %s: %s", temp, platFailureText());
+// Makes a new file of this writer's own in dstdir (temp, kPathBytes), as a
+// byte copy of base, or empty without one. Made new and exclusively, it is
+// never a leftover of another run nor a link planted there.
+StartResult startReplacement(char* temp, const char* dstdir, const char* base) {
+    if (platCreateTempFile(dstdir, "qolttemp", temp, kPathBytes) != 0) {
+        reportDiagnostic("cannot create a temporary file in %s: %s", dstdir, platFailureText());
+        temp[0] = 0;
         return StartTempFailed;
     }
-    if (platFileClose(f) != 0) {
+    if (!base) return StartDone;
+    StartResult result = StartDone;
+    if (!platFileReadable(base)) {
+        result = StartBaseUnreadable;
+    } else if (platCopyFile(base, temp) != 0) {
+        reportDiagnostic("cannot write %s: %s", temp, platFailureText());
+        result = StartTempFailed;
+    }
+    if (result != StartDone) {
         platDeleteFile(temp);
-        return StartTempFailed;
+        temp[0] = 0;
     }
-    return StartDone;
+    return result;
 }
 
 // Finishes the new file: written through to the disk, then renamed over
@@ -99,9 +131,9 @@ bool finishReplacement(PlatFile* f, const char* temp, const char* target) {
     return true;
 }
 
-// The whole new text of a file, written as finishReplacement does.
+// The whole new text of a file, written into temp (made empty by
+// startReplacement) as finishReplacement does.
 bool replaceWithText(const char* temp, const char* target, const std::string& text) {
-    if (startReplacement(temp, nullptr) != StartDone) return false;
     PlatFile* f = platFileOpen(temp, "a+");
     if (!f) {
         reportDiagnostic("cannot write %s: %s", temp, platFailureText());
@@ -140,10 +172,11 @@ int AddPartition(const char* dstdir, const char* dir) {
         return -1;
     }
     bool done = false;
-    if (fileIn(qolt, dstdir, "Qolt.ini") && fileIn(temp, dstdir, "qolttemp.ini")) {
+    PlatLock* lock = fileIn(qolt, dstdir, "Qolt.ini") ? lockConfiguration("AddPartition", dstdir) : nullptr;
+    if (lock) {
         // a missing file starts empty, as appending to it would make it
         bool exists = platPathMatches(qolt) == 1;
-        StartResult start = startReplacement(temp, exists ? qolt : nullptr);
+        StartResult start = startReplacement(temp, dstdir, exists ? qolt : nullptr);
         if (start == StartBaseUnreadable) reportDiagnostic("AddPartition: cannot read %s: %s", qolt, platFailureText());
         PlatFile* f = start == StartDone ? platFileOpen(temp, "a+") : nullptr;
         if (f) {
@@ -153,6 +186,7 @@ int AddPartition(const char* dstdir, const char* dir) {
         } else if (start == StartDone) {
             platDeleteFile(temp);
         }
+        platUnlockFile(lock);
     }
     if (!done) {
         // the file's name fills the text's %s, as for the settings file: one
@@ -166,10 +200,34 @@ int AddPartition(const char* dstdir, const char* dir) {
     return 0;
 }
 
+namespace {
+ImportResult importLocked(const char* srcdir, const char* dstdir, const char* vexaValue, const char* updateValue);
+}  // namespace
+
 ImportResult ImportOldVexa(const char* srcdir, const char* dstdir, const char* vexaValue, const char* updateValue) {
     ImportResult result;
-    char qolt[kPathBytes], temp[kPathBytes];
-    if (!fileIn(qolt, dstdir, "qolt.ini") || !fileIn(temp, dstdir, "qolttemp.ini")) {
+    char qolt[kPathBytes];
+    if (!fileIn(qolt, dstdir, "qolt.ini")) {
+        result.failed = true;
+        return result;
+    }
+    PlatLock* lock = lockConfiguration("ImportOldVexa", dstdir);
+    if (!lock) {
+        reportDiagnostic("ImportOldVexa: %s is left as it was", qolt);
+        result.unwritten = true;
+        return result;
+    }
+    result = importLocked(srcdir, dstdir, vexaValue, updateValue);
+    platUnlockFile(lock);
+    return result;
+}
+
+namespace {
+// ImportOldVexa while the configuration files are locked.
+ImportResult importLocked(const char* srcdir, const char* dstdir, const char* vexaValue, const char* updateValue) {
+    ImportResult result;
+    char qolt[kPathBytes], temp[kPathBytes] = "";
+    if (!fileIn(qolt, dstdir, "qolt.ini")) {
         result.failed = true;
         return result;
     }
@@ -185,11 +243,11 @@ ImportResult ImportOldVexa(const char* srcdir, const char* dstdir, const char* v
     char source[kPathBytes];
     bool named = composePath(source, ReportWithBox, "%s\\%s", srcdir, "qolt.ini") == 0;
     if (!named) result.failed = true;
-    StartResult start = startReplacement(temp, named ? source : nullptr);
+    StartResult start = startReplacement(temp, dstdir, named ? source : nullptr);
     if (start == StartBaseUnreadable) {
         // the copy's question and flags; the pack import still runs
         result.copy = transferFailed(source, qolt, false);
-        start = startReplacement(temp, nullptr);
+        start = startReplacement(temp, dstdir, nullptr);
     }
     PlatFile* f = start == StartDone ? platFileOpen(temp, "a+") : nullptr;
     if (!f) {
@@ -202,6 +260,7 @@ ImportResult ImportOldVexa(const char* srcdir, const char* dstdir, const char* v
     if (!finishReplacement(f, temp, qolt)) result.unwritten = true;
     return result;
 }
+}  // namespace
 
 bool ReadPackLine(PlatFile* pack, std::string& line) {
     std::string raw;
@@ -341,12 +400,12 @@ bool MergePlugins(const char* srcdir, const char* dstdir, std::string& merged, b
 ImportResult RewriteVexaLines(const char* srcdir, const char* dstdir, const char* vexaValue, const char* updateValue) {
     ImportResult result;
     char qoltName[kPathBytes], tempName[kPathBytes];
-    if (!fileIn(qoltName, dstdir, "qolt.ini") || !fileIn(tempName, dstdir, "qolttemp.ini")) {
+    if (!fileIn(qoltName, dstdir, "qolt.ini")) {
         result.failed = true;
         return result;
     }
     // the new file must have a place before anything is read
-    if (startReplacement(tempName, nullptr) != StartDone) {
+    if (startReplacement(tempName, dstdir, nullptr) != StartDone) {
         reportDiagnostic("ImportOldVexa: %s cannot be written; it is left as it was", qoltName);
         result.unwritten = true;
         return result;

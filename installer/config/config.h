@@ -13,9 +13,12 @@ const size_t kPackLineChars = 1018;
 // "plugin " with its line end; an empty slot starts with the terminator.
 extern char pluginTable[kPluginSlots][kPluginChars];
 
-// Every change of qolt.ini writes the whole new file beside it (qolttemp.ini)
-// and renames it over qolt.ini in one step, so that qolt.ini is always the
-// old file or the new one, whenever the installer stops.
+// Every change of qolt.ini writes the whole new file beside it (a temporary
+// file of the writer's own, qolXXXX.tmp) and renames it over qolt.ini in one
+// step, so that qolt.ini is always the old file or the new one, whenever the
+// installer stops. The change is made under the lock of qolt.ini
+// (platLockFile), so that installers running at once never lose each
+// other's lines; a lock that cannot be had is a change not made (reported).
 
 // Adds "disk <dir>\part2\ 0" at the end of dstdir\Qolt.ini. -1 (with the
 // ERROR_OPEN box, unless silent) when the file cannot be read or written.

@@ -2,6 +2,7 @@
 // path compositions, deletions, tree copies and the search of the fixed drives.
 #include "fileops.h"
 #include "../base/report.h"
+#include "../base/text.h"
 #include "../platform/ui.h"
 #include <cstring>
 #include <memory>
@@ -72,6 +73,69 @@ int deleteEntries(PlatTreeDir* dir, const std::string& path) {
     return result;
 }
 
+// Opens the directory name of dir, looking the name up ignoring case when
+// it is not there as written (as the platform does for a path); name becomes
+// the entry's own name.
+PlatTreeDir* openPart(PlatTreeDir* dir, std::string& name, PlatTreeStatus* status) {
+    PlatTreeDir* sub = platTreeOpenSub(dir, name.c_str(), status);
+    if (sub || *status != TreeMissing) return sub;
+    PlatDirEntry entry;
+    while (platTreeRead(dir, &entry)) {
+        if (!textEqualNoCase(entry.name, name.c_str())) continue;
+        name = entry.name;
+        return platTreeOpenSub(dir, entry.name, status);
+    }
+    return nullptr;
+}
+
+// Opens the folder root\sub (sub accepted by nameBelowAccepted) by walking
+// sub's parts from root, never through a link. The folder that holds it is
+// left open in *parent (nullptr when root itself could not be opened), and
+// its name there in name, so that it can be removed, or removed as a link.
+// *blocked: a part before the last is a link (or a file), not gone through
+// (reported).
+PlatTreeDir* openBelow(const char* root, const char* sub, const char* command, PlatTreeDir** parent,
+                       std::string& name, PlatTreeStatus* status, bool* blocked) {
+    *parent = nullptr;
+    *blocked = false;
+    PlatTreeDir* dir = platTreeOpen(root, 1, status);
+    if (!dir) return nullptr;
+    std::string walked = root;
+    for (const char* part = sub;;) {
+        size_t n = std::strcspn(part, "\\/");
+        const char* next = part + n + (part[n] ? 1 : 0);
+        bool last = next[std::strspn(next, "\\/")] == 0;
+        if (n == 0) {  // an empty part ("a\\b", a final separator) names nothing
+            if (last) break;
+            part = next;
+            continue;
+        }
+        name.assign(part, n);
+        if (last) {
+            *parent = dir;
+            return openPart(dir, name, status);
+        }
+        PlatTreeDir* down = openPart(dir, name, status);
+        walked += "\\" + name;
+        platTreeClose(dir);
+        if (!down) {
+            if (*status == TreeIsLink || *status == TreeNotDir) {
+                reportDiagnostic("%s: %s is %s; nothing below it is touched", command, walked.c_str(),
+                                 *status == TreeIsLink ? "a link, never gone through" : "no folder");
+                *blocked = true;
+            }
+            return nullptr;
+        }
+        dir = down;
+        part = next;
+    }
+    // only separators after the first parts: sub named root itself, which
+    // nameBelowAccepted never lets through
+    platTreeClose(dir);
+    *status = TreeMissing;
+    return nullptr;
+}
+
 // The directory root\sub, or root alone when sub is absent or empty.
 int treeDirectory(char* out, const char* root, const char* sub) {
     if (sub && *sub) return composePath(out, ReportQuietly, "%s\\%s", root, sub);
@@ -82,7 +146,8 @@ int treeDirectory(char* out, const char* root, const char* sub) {
 // the root of the current drive (under Wine the whole Linux file system): refused.
 bool treeRootGiven(const char* command, const char* root) {
     if (treeRootAccepted(root)) return true;
-    reportDiagnostic("%s: no directory given; nothing deleted", command);
+    if (root && *root) reportDiagnostic("%s: \"%s\" names the root of the drive; nothing deleted", command, root);
+    else reportDiagnostic("%s: no directory given; nothing deleted", command);
     return false;
 }
 
@@ -226,13 +291,24 @@ TransferResult copyOrMove(PlatWindow progress, PathForm form, bool move, const c
     // empty one would name a folder itself ("DSTDIR\") or the root ("\name")
     const char* needed[2] = {first, form == FormPlain ? (second ? second : first) : second};
     const char* what[2] = {form == FormD ? "source" : "file name", form == FormS ? "folder" : "file name"};
+    // a name joined below SRCDIR or DSTDIR must name an entry of it ("\" or
+    // "." would name the folder itself); a path or folder as written must not
+    // be the root of the drive
+    const bool joined[2] = {form == FormPlain || form == FormS, form == FormPlain || form == FormD};
     for (int i = 0; i < 2; i++) {
-        if (needed[i] && *needed[i]) continue;
+        if (needed[i] && *needed[i] && !(joined[i] ? namesNoEntry(needed[i]) : onlySeparators(needed[i]))) continue;
         if (form == FormA) {
-            reportDiagnostic("%s: a path is %s; nothing done", word, needed[i] ? "empty" : "missing");
+            if (needed[i] && *needed[i])
+                reportDiagnostic("%s: the path \"%s\" names the root of the drive; nothing done", word, needed[i]);
+            else
+                reportDiagnostic("%s: a path is %s; nothing done", word, needed[i] ? "empty" : "missing");
             return TransferNothing;
         }
-        reportDiagnostic("%s: %s %s; nothing done", word, needed[i] ? "an empty" : "no", what[i]);
+        if (needed[i] && *needed[i])
+            reportDiagnostic("%s: the %s \"%s\" names %s; nothing done", word, what[i], needed[i],
+                             joined[i] ? "no entry of its folder" : "the root of the drive");
+        else
+            reportDiagnostic("%s: %s %s; nothing done", word, needed[i] ? "an empty" : "no", what[i]);
         return TransferFailed;
     }
     char source[kPathBytes];
@@ -263,30 +339,70 @@ TransferResult copyOrMove(PlatWindow progress, PathForm form, bool move, const c
     return move ? MoveOneFile(source, target) : CopyOneFile(source, target);
 }
 
-bool treeRootAccepted(const char* root) { return root && *root; }
+bool onlySeparators(const char* path) { return !path || path[std::strspn(path, "\\/")] == 0; }
+
+bool namesNoEntry(const char* name) {
+    if (!name) return true;
+    for (const char* part = name;;) {
+        size_t n = std::strcspn(part, "\\/");
+        if (n > 0 && !(n == 1 && part[0] == '.')) return false;
+        if (!part[n]) return true;
+        part += n + 1;
+    }
+}
+
+bool nameBelowAccepted(const char* name) {
+    if (!name || !*name || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':')) return false;
+    for (const char* part = name;;) {
+        size_t n = std::strcspn(part, "\\/");
+        // ".", "..", and what Windows trims to them ("... ", ". .")
+        if (n > 0 && std::strspn(part, ". \t") >= n && std::memchr(part, '.', n)) return false;
+        if (!part[n]) return true;
+        part += n + 1;
+    }
+}
+
+bool treeRootAccepted(const char* root) { return !onlySeparators(root); }
 
 int DeleteTree(const char* root, const char* sub) {
     char dir[kPathBytes];
     if (!treeRootGiven("Deltree", root)) return 0;
+    if (sub && *sub && !nameBelowAccepted(sub)) {
+        reportDiagnostic("Deltree: \"%s\" is no folder below %s; nothing deleted", sub, root);
+        return -1;
+    }
     if (treeDirectory(dir, root, sub) != 0) return -1;  // reported: longer than 259 characters
     PlatTreeStatus status;
-    PlatTreeDir* tree = platTreeOpen(dir, 0, &status);
+    PlatTreeDir* parent = nullptr;  // the folder holding the tree, when a sub names it
+    std::string name;               // the tree's name in parent
+    // the root named by the script is entered as it is; the sub is walked
+    // below it part by part, and never through a link
+    bool blocked = false;
+    PlatTreeDir* tree = (sub && *sub) ? openBelow(root, sub, "Deltree", &parent, name, &status, &blocked)
+                                      : platTreeOpen(dir, 0, &status);
     if (!tree) {
-        switch (status) {
+        int result = blocked ? -1 : 0;  // a link on the way: reported by openBelow
+        switch (blocked ? TreeMissing : status) {
         case TreeIsLink:
             reportDiagnostic("Deltree: %s is a link; the link is removed and what it names is left alone", dir);
-            platRemoveLink(dir);
-            return 0;
+            if (parent) platTreeRemoveLink(parent, name.c_str());
+            else platRemoveLink(dir);
+            break;
         case TreeUnreadable:
             reportDiagnostic("Deltree: cannot read %s (%s); it is left in place", dir, platFailureText());
-            return -1;
+            result = -1;
+            break;
         default:
-            return 0;  // nothing there, or a file: nothing to delete
+            break;  // nothing there, or a file: nothing to delete
         }
+        platTreeClose(parent);
+        return result;
     }
     int result = deleteEntries(tree, dir);
     platTreeClose(tree);
-    platRemoveDir(dir);  // fails while something is left in it
+    if (parent) platTreeRemoveDir(parent, name.c_str());  // fails while something is left in it
+    else platRemoveDir(dir);
+    platTreeClose(parent);
     return result;
 }
 
@@ -310,11 +426,19 @@ int DeleteFilesIn(const char* root, const char* sub) {
     return 0;
 }
 
-void deleteOneFile(const char* name, const char* dir) {
+int deleteOneFile(const char* name, const char* dir) {
+    const char* root = (name && *name && onlySeparators(name)) ? name
+                       : (dir && *dir && onlySeparators(dir))  ? dir
+                                                               : nullptr;
+    if (root) {
+        reportDiagnostic("Delete: \"%s\" names the root of the drive; nothing deleted", root);
+        return -1;
+    }
     char path[kPathBytes];
     int composed = (dir && *dir) ? composePath(path, ReportQuietly, "%s\\%s", dir, name)
                                  : composePath(path, ReportQuietly, "%s", name);
     if (composed == 0) platDeleteFile(path);  // failures are ignored
+    return 0;
 }
 
 TransferResult CopyTree(PlatWindow window, const char* destRoot, const char* sourceRoot, const char* relative) {

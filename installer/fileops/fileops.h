@@ -42,25 +42,49 @@ enum PathForm { FormA, FormPlain, FormS, FormD };
 // Composes the two paths, shows the progress text (MOVE_MSG with the source
 // for MoveA, else COPY_MSG or MOVE_MSG with the target) and transfers. An
 // empty name is refused as an absent one is: "SRCDIR\" would name the whole
-// source folder.
+// source folder, and so would "\", "/" or ".\" (namesNoEntry); a path or a
+// folder of separators alone names the root of the drive (onlySeparators).
 TransferResult copyOrMove(PlatWindow progress, PathForm form, bool move, const char* srcdir, const char* dstdir,
                           const char* first, const char* second);
+
+// 1 when path is absent, empty, or holds nothing but separators ("\", "/"):
+// as a path it names the root of the drive, joined after a folder the folder
+// itself.
+bool onlySeparators(const char* path);
+// 1 when name, joined below a folder, names that folder itself: it is absent
+// or empty once its separators and its "." parts are taken away.
+bool namesNoEntry(const char* name);
+// 1 when name may name something below a folder (a program group, a
+// shortcut's title, the sub of a tree deletion): given, not empty, no drive
+// (no colon), not starting with a separator, and no part "." or ".." (nor a
+// part of dots and blanks alone, which Windows takes for one of them). Such
+// a name never leads out of the folder it is joined to.
+bool nameBelowAccepted(const char* name);
 
 // Deletes the tree root\sub (or root when sub is absent or empty): files,
 // then directories, bottom up. Read-only files and the directories above
 // them stay; links are removed as links and never entered, the root too (a
 // root that is a link loses the link alone). An absent or empty root is
-// refused. Returns -1 (reported) when a part of the tree could not be
-// reached: deeper than 259 characters, or unreadable; it stays.
+// refused (reported, 0), and so is a root of separators alone. A sub is
+// walked from root one part at a time, never through a link: a link as its
+// last part is removed as a link, a link before it removes nothing
+// (reported, -1). A sub that could lead out of root (nameBelowAccepted) is
+// refused (reported, -1). Returns -1
+// (reported) when a part of the tree could not be reached: deeper than 259
+// characters, or unreadable; it stays.
 int DeleteTree(const char* root, const char* sub);
-// 1 when root may be the root of a tree deletion: given and not empty. An
-// empty root would list "\*.*", the root of the current drive.
+// 1 when root may be the root of a tree deletion: given, not empty, and not
+// separators alone. An empty root would list "\*.*", the root of the
+// current drive, and "\" names that root.
 bool treeRootAccepted(const char* root);
 // Deletes the plain files of root\sub (or root); directories stay. A root
-// that is a link is left alone (reported). -1 when it cannot be read.
+// that is a link is left alone (reported). -1 when it cannot be read, or
+// when root is refused as DeleteTree refuses it (reported).
 int DeleteFilesIn(const char* root, const char* sub);
-// Deletes name, or dir\name when dir is given and not empty; failures are ignored.
-void deleteOneFile(const char* name, const char* dir);
+// Deletes name, or dir\name when dir is given and not empty; failures are
+// ignored. -1 (reported, nothing deleted) when name or dir is separators
+// alone: the root of the drive.
+int deleteOneFile(const char* name, const char* dir);
 // Copies the tree sourceRoot/relative to destRoot/relative, showing each
 // entry's name; each copy takes the exact name of its source. Stops at the
 // first file that cannot be copied, and at a link in the destination where a

@@ -4,6 +4,7 @@
 #include "../base/report.h"
 #include "../base/text.h"
 #include "../platform/files.h"
+#include "../platform/registry.h"
 #include "../platform/system.h"
 #include "../platform/ui.h"
 #include "../script/messages.h"
@@ -168,6 +169,20 @@ void setupStartUp(const char* commandLine) {
 }
 
 int runSetupScript() {
+    // One run at a time against the install state: a second installer would
+    // mark its start over the first one's mark, and clear it at its end
+    // while the first goes on (or after it failed). The second one is
+    // refused before it reads or changes anything; the first's mark stays
+    // its own.
+    if (platRegClaimInstallState() == 1) {
+        logLine("another setup is running: this one is refused");
+        if (!run.silentMode)
+            showFixedMessageBox(BoxOK, "ERROR", "Another setup is running. Run this one again when it has ended.");
+        platDiagnostic("setup: another setup is running; nothing done (run this one again when it has ended)");
+        run.failure = 1;  // so nothing clears the mark of the run in progress
+        noteFailure();
+        return -1;
+    }
     PlatFile* script = platFileOpen("setup.ini", "rb");
     if (!script) {
         logLine("setup.ini cannot be opened: %s", platFailureText());

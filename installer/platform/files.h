@@ -89,6 +89,19 @@ int platMoveFile(const char* from, const char* to);
 // ("not a regular file", "No space left on device"); "" when not known.
 const char* platFailureText();
 
+// ---- locks between installers
+// How long a lock is waited for while another installer holds it.
+const int kLockWaitSeconds = 30;
+struct PlatLock;
+// Takes the advisory lock of the file path for a read-modify-write: a lock
+// file beside it (path with ".lock" added, made when missing and removed
+// when released), held by one installer at a time. Waits for another holder
+// at most kLockWaitSeconds; nullptr (platFailureText says why) when the lock
+// cannot be had. Never through a link at the lock file's name.
+PlatLock* platLockFile(const char* path);
+// Releases the lock (and removes its file); nullptr does nothing.
+void platUnlockFile(PlatLock* lock);
+
 // ---- listings
 // One entry of a directory listing. isLink: a symbolic link, junction or
 // mount point (posix: a directory on another file system), never entered;

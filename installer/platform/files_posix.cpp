@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -651,6 +652,59 @@ int platFixedDrives(char (*roots)[kPathBytes], int max) {
     }
     std::fclose(mounts);
     return count;
+}
+
+// ---- locks between installers
+
+struct PlatLock {
+    int fd;
+    std::string path;
+};
+
+PlatLock* platLockFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file to lock");
+        return nullptr;
+    }
+    std::string lockPath = hostPath((std::string(path) + ".lock").c_str());
+    for (int waited = 0;;) {
+        int fd = open(lockPath.c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            failErrno();
+            return nullptr;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // the holder before removes the file as it releases it: a lock
+            // taken on a file no longer at that name locks nobody out
+            struct stat held, named;
+            if (fstat(fd, &held) == 0 && lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                return new PlatLock{fd, lockPath};
+            close(fd);
+            continue;
+        }
+        int error = errno;
+        close(fd);
+        if (error != EWOULDBLOCK) {
+            errno = error;
+            failErrno();
+            return nullptr;
+        }
+        if (waited >= kLockWaitSeconds * 100) {
+            errno = EWOULDBLOCK;
+            failWith("another installer has held it locked for too long");
+            return nullptr;
+        }
+        usleep(10000);
+        waited++;
+    }
+}
+
+void platUnlockFile(PlatLock* lock) {
+    if (!lock) return;
+    unlink(lock->path.c_str());  // while still held: the next one makes it anew
+    close(lock->fd);
+    delete lock;
 }
 
 // ---- tree walks through directory descriptors

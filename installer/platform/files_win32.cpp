@@ -440,6 +440,58 @@ struct PlatTreeDir {
     bool started;
 };
 
+// ---- locks between installers
+
+struct PlatLock {
+    HANDLE file;
+};
+
+PlatLock* platLockFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file to lock");
+        return nullptr;
+    }
+    std::string lockPath = std::string(path) + ".lock";
+    for (int waited = 0;;) {
+        // the file goes when its last holder closes it; while it is going,
+        // it cannot be opened (access denied) and is waited for as held
+        HANDLE file = CreateFileA(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            OVERLAPPED at = {};
+            if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+                return new PlatLock{file};
+            CloseHandle(file);
+        } else {
+            DWORD error = GetLastError();
+            DWORD attributes = GetFileAttributesA(lockPath.c_str());
+            bool going = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                         attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+            if (!going) {
+                SetLastError(error);
+                failLastError();
+                return nullptr;
+            }
+        }
+        if (waited >= kLockWaitSeconds * 100) {
+            failWith("another installer has held it locked for too long");
+            return nullptr;
+        }
+        Sleep(10);
+        waited++;
+    }
+}
+
+void platUnlockFile(PlatLock* lock) {
+    if (!lock) return;
+    OVERLAPPED at = {};
+    UnlockFileEx(lock->file, 0, 1, 0, &at);
+    CloseHandle(lock->file);
+    delete lock;
+}
+
 namespace {
 std::string childPath(const PlatTreeDir* dir, const char* name) {
     const std::string& p = dir->path;
@@ -447,14 +499,14 @@ std::string childPath(const PlatTreeDir* dir, const char* name) {
     return p + (separated ? "" : "\\") + name;
 }
 
-PlatTreeDir* openTreePath(const std::string& path, int followLink, bool isRoot, PlatTreeStatus* status) {
+PlatTreeDir* openTreePath(const std::string& path, int followLink, PlatTreeStatus* status) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
         failLastError();
-        // below the root an entry just listed exists: any failure to reach it is a failure to read it
-        *status = isRoot && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? TreeMissing
-                                                                                              : TreeUnreadable;
+        // a name that is not there (or went since it was listed) is missing,
+        // as on Linux; a part of a path walked from its root may name nothing
+        *status = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? TreeMissing : TreeUnreadable;
         return nullptr;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -479,11 +531,11 @@ PlatTreeDir* platTreeOpen(const char* path, int followLink, PlatTreeStatus* stat
         *status = TreeMissing;
         return nullptr;
     }
-    return openTreePath(path, followLink, true, status);
+    return openTreePath(path, followLink, status);
 }
 
 PlatTreeDir* platTreeOpenSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
-    return openTreePath(childPath(dir, name), 0, false, status);
+    return openTreePath(childPath(dir, name), 0, status);
 }
 
 PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
@@ -497,7 +549,7 @@ PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus*
         *status = TreeUnreadable;
         return nullptr;
     }
-    return openTreePath(path, 0, false, status);
+    return openTreePath(path, 0, status);
 }
 
 void platTreeClose(PlatTreeDir* dir) {

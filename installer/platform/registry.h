@@ -32,3 +32,11 @@ int platRegCreateKey(RegRoot root, const char* key);
 int platRegValueExists(RegRoot root, const char* key, const char* name);
 // Deletes a key that has no subkeys (a key with subkeys stays: -1).
 int platRegDeleteKey(RegRoot root, const char* key);
+
+// Claims the registry's install state (the mark of an install in progress)
+// for this process until it ends, so that one installer at a time runs a
+// script against it. 0 claimed (again: 0), 1 another installer's run holds
+// it, -1 when it cannot be told. posix: an exclusive lock of a file beside
+// the registry file (its name with ".run" added), held until the process
+// ends; Windows: a named mutex of the machine.
+int platRegClaimInstallState();

@@ -462,6 +462,27 @@ int modify(Change change) {
     return result;
 }
 
+}  // namespace
+
+int platRegClaimInstallState() {
+    static int held = -1;  // open, and locked, until the process ends
+    if (held >= 0) return 0;
+    std::string file;
+    if (!resolveLinks(registryPath(), file)) return -1;
+    size_t slash = file.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makeHostDirs(file.substr(0, slash))) return -1;
+    int fd = open((file + ".run").c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held = fd;
+        return 0;
+    }
+    int error = errno;
+    close(fd);
+    return error == EWOULDBLOCK ? 1 : -1;
+}
+
+namespace {
 // Loads under a shared lock when the lock file can be had.
 bool loadLocked(RegFile& f) {
     std::string file;

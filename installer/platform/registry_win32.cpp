@@ -76,6 +76,19 @@ int platRegCreateKey(RegRoot root, const char* key) {
     return 0;
 }
 
+int platRegClaimInstallState() {
+    static HANDLE held = nullptr;  // open until the process ends, which releases it
+    if (held) return 0;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "Global\\Maroveth Setup install state");
+    if (!mutex) return -1;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);  // another installer's run has it open
+        return 1;
+    }
+    held = mutex;
+    return 0;
+}
+
 int platRegValueExists(RegRoot root, const char* key, const char* name) {
     HKEY h;
     LONG opened = RegOpenKeyExA(rootKey(root), key, 0, KEY_READ, &h);

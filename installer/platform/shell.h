@@ -31,8 +31,11 @@ struct ShortcutSpec {
 // that is there. 0, or -1 when it cannot be written.
 int platSaveShortcut(const char* file, const ShortcutSpec& shortcut);
 // A program group (a folder below the Programs folder) was created, changed or
-// removed. posix: the desktop menus' submenu for it follows the folder.
-void platProgramGroupChanged(const char* groupDir);
+// removed. posix: the desktop menus' submenu for it follows the folder; the
+// group is read and its menu file rewritten under the menu file's lock
+// (platLockFile), so that installers changing one group at once never lose
+// an entry. 0, or -1 when the menu could not be brought up to date.
+int platProgramGroupChanged(const char* groupDir);
 
 // ---- programs
 // 1 when path names a file (not a directory) that exists.

@@ -3,6 +3,7 @@
 // the user's font folder.
 #include "installed.h"
 #include "shell.h"
+#include "files.h"
 #include "system.h"
 #include "unlogged.h"
 #include "../base/log.h"
@@ -299,26 +300,47 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     return writeFileAtomically(path, text, 0755) ? 0 : -1;
 }
 
-void platProgramGroupChanged(const char* groupDir) {
-    if (!groupDir) return;
+int platProgramGroupChanged(const char* groupDir) {
+    if (!groupDir) return 0;
     std::string programs = folderPath(FolderPrograms);
     std::string group = absolute(hostPath(groupDir));
     // the group's first folder below the applications folder: one submenu for it
-    if (group.compare(0, programs.size() + 1, programs + "/") != 0) return;
+    if (group.compare(0, programs.size() + 1, programs + "/") != 0) return 0;
     std::string top = group.substr(programs.size() + 1);
     top = top.substr(0, top.find('/'));
-    if (top.empty() || top == "." || top == "..") return;
+    if (top.empty() || top == "." || top == "..") return 0;
     std::string config = withoutFinalSlash(xdgBase("XDG_CONFIG_HOME", "/.config"));
     std::string data = withoutFinalSlash(xdgBase("XDG_DATA_HOME", "/.local/share"));
-    std::string menuFile = config + "/menus/applications-merged/vexa-" + top + ".menu";
+    std::string menuDir = config + "/menus/applications-merged";
+    std::string menuFile = menuDir + "/vexa-" + top + ".menu";
     std::string directoryName = "vexa-" + top + ".directory";
     std::string directoryFile = data + "/desktop-directories/" + directoryName;
+    struct stat st;
+    if (stat(menuDir.c_str(), &st) != 0) {
+        // no merged menu at all yet: a group without entries needs none
+        std::string probe;
+        if (menuOf(programs + "/" + top, top + "-", top, directoryName, "  ", 0, probe) == 0) return 0;
+    }
+    if (!makeHostDirs(menuDir)) {
+        logChange("file written", menuFile.c_str(), nullptr, -1, std::strerror(errno));
+        return -1;
+    }
+    // the group is read and its menu written under the menu's lock: an
+    // installer adding an entry at the same time writes after this one, and
+    // reads the group after this one's entry is there
+    PlatLock* lock = platLockFile(menuFile.c_str());
+    if (!lock) {
+        logChange("file written", menuFile.c_str(), nullptr, -1, platFailureText());
+        return -1;
+    }
+    int result = 0;
     std::string menus;
     if (menuOf(programs + "/" + top, top + "-", top, directoryName, "  ", 0, menus) == 0) {
         // no entry left in the group: no submenu
         if (unlink(menuFile.c_str()) == 0) logChange("file deleted", menuFile.c_str(), nullptr, 0);
         if (unlink(directoryFile.c_str()) == 0) logChange("file deleted", directoryFile.c_str(), nullptr, 0);
-        return;
+        platUnlockFile(lock);
+        return 0;
     }
     std::string menu =
         "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
@@ -327,8 +349,12 @@ void platProgramGroupChanged(const char* groupDir) {
     std::string directory = "[Desktop Entry]\nType=Directory\nName=" + escapeDesktopValue(toUtf8(top.c_str())) + "\n";
     bool written = makeHostDirs(data + "/desktop-directories") && writeFileAtomically(directoryFile, directory, 0644);
     logChange("file written", directoryFile.c_str(), nullptr, written ? 0 : -1);
-    written = makeHostDirs(config + "/menus/applications-merged") && writeFileAtomically(menuFile, menu, 0644);
+    if (!written) result = -1;
+    written = writeFileAtomically(menuFile, menu, 0644);
     logChange("file written", menuFile.c_str(), nullptr, written ? 0 : -1);
+    if (!written) result = -1;
+    platUnlockFile(lock);
+    return result;
 }
 
 int platIsFile(const char* path) { return path && isRegularFile(hostPath(path)) ? 1 : 0; }

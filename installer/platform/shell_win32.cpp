@@ -50,7 +50,7 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     return result;
 }
 
-void platProgramGroupChanged(const char*) {}  // the shell follows its folders itself
+int platProgramGroupChanged(const char*) { return 0; }  // the shell follows its folders itself
 
 int platIsFile(const char* path) {
     if (!path) return 0;

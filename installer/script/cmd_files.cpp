@@ -31,10 +31,12 @@ void transfer(CommandCall& c, PathForm form, bool move) {
 
 void doMkDir(CommandCall& c) {
     const char* dir = c.value[0] ? c.value[0] : "";
-    if (!*dir) {
+    if (onlySeparators(dir)) {
         // "\" alone is the root of the drive, and "\name" a folder at that root,
-        // which a script never means by an undefined or empty folder
-        if (c.value[1] && *c.value[1])
+        // which a script never means by an undefined or empty folder (nor by "\")
+        if (*dir)
+            reportDiagnostic("MkDir: the folder \"%s\" names the root of the drive; nothing made", dir);
+        else if (c.value[1] && *c.value[1])
             reportDiagnostic("MkDir: no folder given to make %s in; nothing made", c.value[1]);
         else
             reportDiagnostic("MkDir: no directory given; nothing made");
@@ -69,6 +71,12 @@ void doCopyDir2Dest(CommandCall& c) {
         reportDiagnostic("CopyDir2Dest: no directory given; nothing copied");
         return;
     }
+    if (namesNoEntry(c.value[0])) {
+        // "", "\" or "." would copy the whole of SRCDIR into DSTDIR itself
+        reportDiagnostic("CopyDir2Dest: \"%s\" names no folder below SRCDIR; nothing copied", c.value[0]);
+        noteFailure();
+        return;
+    }
     afterTransfer(c.progress, CopyTree(c.progress, GetVariable("DSTDIR"), GetVariable("SRCDIR"), c.value[0]));
 }
 
@@ -87,7 +95,9 @@ void doApplyOnFiles(CommandCall& c) {
     run.condition = 0;
 }
 
-void doDelete(CommandCall& c) { deleteOneFile(c.value[0], c.value[1]); }
+void doDelete(CommandCall& c) {
+    if (deleteOneFile(c.value[0], c.value[1]) != 0) noteFailure();
+}
 // Tree deletions report nothing to the script; what they leave behind still
 // makes the run end as failed.
 // In an uninstall they remove only what the product's installs made and is

@@ -21,11 +21,19 @@ void makeLink(CommandCall& c, LinkFolder folder, const char* baseVariable) {
     request.workDir = GetVariable("DSTDIR");
     request.arguments = GetVariable("LINKARG");
     request.group = folder == LinkInProgramGroup ? GetVariable("PROGRAMGROUP") : nullptr;
-    if (CreateLink(c.progress, request) != LinkNotAttempted) SetVariable("LINKARG", "");
+    LinkAttempt attempt = CreateLink(c.progress, request);
+    if (attempt != LinkNotAttempted) SetVariable("LINKARG", "");
+    // a title or group leading elsewhere is refused work, and a menu that
+    // could not follow its group is a change lost
+    if (attempt == LinkRefused || attempt == LinkMadeMenuBehind) noteFailure();
 }
 }  // namespace
 
-void doMkPgmGroup(CommandCall& c) { MkPgmGroup(c.progress, c.value[0]); }
+// A group or title that would lead out of its folder is refused; the run
+// then ends as failed, the script being told nothing, as for other refused work.
+void doMkPgmGroup(CommandCall& c) {
+    if (MkPgmGroup(c.progress, c.value[0]) != 0) noteFailure();
+}
 void doMkLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "DSTDIR"); }
 void doCreateSourceLink(CommandCall& c) { makeLink(c, LinkInProgramGroup, "SRCDIR"); }
 void doCreateDesktopLink(CommandCall& c) { makeLink(c, LinkOnDesktop, "DSTDIR"); }
@@ -35,13 +43,14 @@ namespace {
 // language made their titles, and nothing else.
 void destroyLink(CommandCall& c, LinkFolder folder) {
     if (!run.uninstallMode) {
-        DestroyLink(folder, c.value[0]);
+        if (DestroyLink(folder, c.value[0]) != 0) noteFailure();
         return;
     }
     InstallRecord record;
     if (uninstallRecord(folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink",
-                        c.value[0], record))
-        DestroyLink(folder, c.value[0], &record);
+                        c.value[0], record) &&
+        DestroyLink(folder, c.value[0], &record) != 0)
+        noteFailure();
 }
 }  // namespace
 
@@ -51,14 +60,14 @@ void doDestroyStartLink(CommandCall& c) { destroyLink(c, LinkAtStartup); }
 // In an uninstall the group loses only what its product's installs made.
 void doDelPgmGroup(CommandCall& c) {
     if (!run.uninstallMode) {
-        DelPgmGroup(c.value[0]);
+        if (DelPgmGroup(c.value[0]) != 0) noteFailure();
         return;
     }
     InstallRecord record;
     if (!uninstallRecord("DelPgmGroup", c.value[0], record)) return;
     int kept = 0;
     std::string path;
-    DelPgmGroup(c.value[0], &record, &kept, &path);
+    if (DelPgmGroup(c.value[0], &record, &kept, &path) != 0) noteFailure();
     sayKept(path.c_str(), kept);
 }
 

@@ -26,16 +26,22 @@ bool shellFolder(ShellFolder folder, const char* command, char* out) {
     return false;
 }
 
-// A group is a folder below Programs: a relative path whose parts are names.
-bool groupAccepted(const char* group) {
-    if (!group || !*group || group[0] == '\\' || group[0] == '/' || std::strchr(group, ':')) return false;
-    const char* part = group;
-    for (;;) {
-        size_t n = std::strcspn(part, "\\/");
-        if ((n == 1 && part[0] == '.') || (n == 2 && part[0] == '.' && part[1] == '.')) return false;
-        if (!part[n]) return true;
-        part += n + 1;
-    }
+// A title or a group names something below its folder: "..", a drive or a
+// root would put the shortcut or the group elsewhere (fileops' one check).
+bool nameRefused(const char* command, const char* what, const char* name) {
+    if (nameBelowAccepted(name)) return false;
+    reportDiagnostic("%s: the %s \"%s\" names nothing below its folder (\"..\", \".\", a drive or a root); "
+                     "nothing done",
+                     command, what, name);
+    return true;
+}
+// The desktop's menu of the group follows its folder; -1 (reported) when it
+// could not be brought up to date.
+int groupChanged(const char* command, const char* groupDir) {
+    if (platProgramGroupChanged(groupDir) == 0) return 0;
+    reportDiagnostic("%s: the desktop menu of the program group %s could not be brought up to date", command,
+                     groupDir);
+    return -1;
 }
 }  // namespace
 
@@ -46,6 +52,9 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
         reportDiagnostic("%s: the target, its directory or the title has no value; no shortcut made", command);
         return LinkNotAttempted;
     }
+    if (nameRefused(command, "title", r.title)) return LinkRefused;
+    if (r.folder == LinkInProgramGroup && r.group && *r.group && nameRefused(command, "program group", r.group))
+        return LinkRefused;
     char target[kPathBytes];
     if (composePath(target, ReportQuietly, "%s\\%s", r.baseDir, r.file) != 0) return LinkNotMade;
     char folder[kPathBytes];
@@ -69,20 +78,24 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
         reportDiagnostic("%s: the shortcut %s could not be saved (is its folder there?)", command, file);
         return LinkNotMade;
     }
-    if (r.folder == LinkInProgramGroup) platProgramGroupChanged(groupDir);
+    if (r.folder == LinkInProgramGroup && groupChanged(command, groupDir) != 0) return LinkMadeMenuBehind;
     return LinkMade;
 }
 
-void MkPgmGroup(PlatWindow progress, const char* group) {
+int MkPgmGroup(PlatWindow progress, const char* group) {
     reportProgress(progress, "CREATEPGMGROUP_MSG", group);
-    if (!group) return;
+    if (!group) return 0;
+    if (nameRefused("MkPgmGroup", "program group", group)) return -1;
     char folder[kPathBytes];
     char path[kPathBytes];
     if (!shellFolder(FolderPrograms, "MkPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
-        return;
-    if (platCreateDir(path) < 0) reportDiagnostic("MkPgmGroup: cannot create the program group %s", path);
-    else platProgramGroupChanged(path);
+        return 0;
+    if (platCreateDir(path) < 0) {
+        reportDiagnostic("MkPgmGroup: cannot create the program group %s", path);
+        return 0;
+    }
+    return groupChanged("MkPgmGroup", path);
 }
 
 int GetPgmGroup(std::string& path) {
@@ -92,30 +105,34 @@ int GetPgmGroup(std::string& path) {
     return 0;
 }
 
-void DelPgmGroup(const char* group, const InstallRecord* bound, int* kept, std::string* shownPath) {
-    if (!groupAccepted(group)) {
+int DelPgmGroup(const char* group, const InstallRecord* bound, int* kept, std::string* shownPath) {
+    if (!nameBelowAccepted(group)) {
         reportDiagnostic("DelPgmGroup: \"%s\" is no program group below the Programs folder; nothing removed",
                          group ? group : "(no value)");
-        return;
+        return (group && *group) ? -1 : 0;  // a name that was refused; no name asks for nothing
     }
     char folder[kPathBytes];
     char path[kPathBytes];
     if (!shellFolder(FolderPrograms, "DelPgmGroup", folder) ||
         composePath(path, ReportQuietly, "%s\\%s", folder, group) != 0)
-        return;
+        return 0;
     if (shownPath) *shownPath = path;
+    int result;
     if (bound) {
+        // an uninstall: only what the record lists, still as recorded
         int left = 0;
-        DeleteRecordedTree(path, nullptr, *bound, &left);
+        result = DeleteRecordedTree(path, nullptr, *bound, &left);
         if (kept) *kept = left;
     } else {
-        DeleteTree(path, nullptr);
-        platRemoveDir(path);  // once more, as the group itself may have been left
+        // walked from the Programs folder part by part: a link on the way to
+        // the group is never gone through, and the group itself goes with the tree
+        result = DeleteTree(folder, group);
     }
-    platProgramGroupChanged(path);
+    if (groupChanged("DelPgmGroup", path) != 0) result = -1;
+    return result;
 }
 
-void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound) {
+int DestroyLink(LinkFolder folder, const char* title, const InstallRecord* bound) {
     const char* command = folder == LinkOnDesktop ? "DestroyDesktopLink" : "DestroyStartLink";
     if (bound) {
         // the record knows the install's shortcuts, whatever their titles;
@@ -123,16 +140,18 @@ void DestroyLink(LinkFolder folder, const char* title, const InstallRecord* boun
         char shell[kPathBytes];
         if (platShellFolder(shellFolderOf(folder), shell, kPathBytes) == 0)
             DeleteRecordedIn(shell, platShortcutExtension(), *bound);
-        return;
+        return 0;
     }
     if (!title) {
         reportDiagnostic("%s: the title has no value; nothing deleted", command);
-        return;
+        return 0;
     }
+    if (nameRefused(command, "title", title)) return -1;
     char dir[kPathBytes];
     char file[kPathBytes];
     std::string format = std::string("%s\\%s") + platShortcutExtension();
     if (!shellFolder(shellFolderOf(folder), command, dir) || composePath(file, ReportQuietly, format.c_str(), dir, title) != 0)
-        return;
+        return 0;
     platDeleteFile(file);  // a shortcut that is not there: nothing to do
+    return 0;
 }

@@ -196,6 +196,42 @@ TEST_F(CommandTest, EmptyNamesOfFileOperationsAreRefused) {
     }
 }
 
+// A name of separators alone ("\\", "/"), or of "." parts, joined below
+// SRCDIR or DSTDIR names that folder itself, and as a path or a folder it
+// names the root of the drive: every file command refuses it as an empty
+// name, and nothing anywhere changes.
+TEST_F(CommandTest, NamesOfSeparatorsAloneAreRefusedAsEmptyOnes) {
+    struct SeparatorCase {
+        const char* line;
+        int exitCode;  // what the refusal gives the run, as for an empty name
+    };
+    static const SeparatorCase cases[] = {
+        {"Move \"\\\" \"moved\"", 1},        {"Move \"\\\\\" \"moved\"", 1}, {"Move \"/\" \"moved\"", 1},
+        {"Move \".\\\" \"moved\"", 1},       {"Move \"a.dll\" \"\\\"", 1},     {"Move \"a.dll\" \"/.\"", 1},
+        {"MoveS \"\\\" \"C:\\x\"", 1},     {"MoveS \"a.dll\" \"\\\"", 1},    {"MoveD \"C:\\src\\a.dll\" \"\\\"", 1},
+        {"MoveD \"\\\" \"moved\"", 1},       {"Copy \"/\"", 1},                {"CopyS \"a.dll\" \"/\"", 1},
+        {"CopyD \"/\" \"x\"", 1},              {"CopyD \"C:\\src\\a.dll\" \"\\\\\"", 1},
+        {"MoveA \"\\\" \"C:\\x\\y\"", 0},    {"CopyA \"C:\\src\\a.dll\" \"/\"", 0},
+        {"Deltree \"\\\"", 0},                 {"Deltree \"/\"", 0},             {"DeleteAllFiles \"\\\"", 0},
+        {"Deltree \"C:\\src\" \"\\\"", 1},     {"Delete \"\\\"", 1},             {"Delete \"a.dll\" \"/\"", 1},
+        {"MkDir \"\\\" \"made\"", 1},        {"MkDir \"/\"", 1},               {"CopyDir2Dest \"\\\"", 1},
+        {"CopyDir2Dest \"/\"", 1},               {"CopyDir2Dest \".\"", 1},
+    };
+    for (const SeparatorCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        run.silentMode = 1;
+        recording::addFile("C:\\src\\a.dll", "a");
+        recording::addFile("C:\\a.dll", "at the root");
+        recording::addDir("C:\\x");
+        std::vector<std::string> before = recording::tree("C:\\");
+        line(c.line);
+        EXPECT_EQ(before, recording::tree("C:\\"));
+        EXPECT_EQ(c.exitCode, finalExitCode());
+        ASSERT_FALSE(recording::diagnostics().empty());
+    }
+}
+
 // Failures the script is not told of still end the run with exit status 1;
 // the failure flag, and so the flow of the script, stay as they were.
 TEST_F(CommandTest, FailuresThatLeaveTheFlagStillEndTheRunAsFailed) {
@@ -221,9 +257,24 @@ TEST_F(CommandTest, FailuresThatLeaveTheFlagStillEndTheRunAsFailed) {
          [] {
              recording::addFile("C:\\src\\qolt.ini", "plugin a.dll\n");
              recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
-             recording::failOpen("C:\\dst\\qolttemp.ini");
+             recording::failOpen("C:\\dst\\qol1.tmp");  // the writer's own temporary file
          },
          "ImportOldVexa \"2\" \"auto\"", "C:\\dst\\qolt.ini"},
+        // another installer holds qolt.ini for longer than the lock is waited for:
+        // the change is not made, and the run never ends as a success
+        {"ImportOldVexa while qolt.ini is locked",
+         [] {
+             recording::addFile("C:\\src\\qolt.ini", "plugin a.dll\n");
+             recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+             recording::holdLock("C:\\dst\\qolt.ini");
+         },
+         "ImportOldVexa \"2\" \"auto\"", "C:\\dst\\qolt.ini"},
+        {"AddPartition while qolt.ini is locked",
+         [] {
+             recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+             recording::holdLock("C:\\dst\\qolt.ini");
+         },
+         "AddPartition \"E:\\data\"", "C:\\dst\\qolt.ini"},
         {"CopyDir2Dest with an unreadable folder",
          [] {
              recording::addFile("C:\\src\\pkg\\a.txt", "a");

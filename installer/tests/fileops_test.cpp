@@ -159,6 +159,38 @@ TEST_F(FileOpsTest, TreeDeletionsRefuseAnEmptyRoot) {
     EXPECT_EQ(4u, service_sink::of("diagnostic").size());
 }
 
+// The sub of a tree deletion is a folder below its root: one that leads
+// out of it is refused, and the walk down to it never goes through a link.
+TEST_F(FileOpsTest, DeleteTreeKeepsItsSubBelowItsRoot) {
+    recording::addFile("C:\\app\\dir\\a.txt", "a");
+    recording::addFile("C:\\app\\keep.txt", "k");
+    recording::addFile("C:\\precious.txt", "p");
+    std::vector<std::string> before = recording::tree("C:\\");
+    for (const char* sub : {"..\\..", "..", "x\\..\\..\\..", "\\", "/app", "C:\\app", ". .", "dir\\..."}) {
+        SCOPED_TRACE(sub);
+        EXPECT_EQ(-1, DeleteTree("C:\\app\\dir", sub));
+        EXPECT_EQ(before, recording::tree("C:\\"));
+        ASSERT_FALSE(service_sink::of("diagnostic").empty());
+        EXPECT_NE(std::string::npos, service_sink::of("diagnostic").back().find("is no folder below"));
+    }
+    // a link as the last part goes as a link; a link on the way stops the walk
+    recording::addFile("C:\\elsewhere\\sub\\precious.txt", "p");
+    recording::addLink("C:\\app\\mid", "C:\\elsewhere", true);
+    EXPECT_EQ(-1, DeleteTree("C:\\app", "mid\\sub"));
+    EXPECT_TRUE(recording::exists("C:\\elsewhere\\sub\\precious.txt"));
+    EXPECT_TRUE(recording::exists("C:\\app\\mid"));
+    EXPECT_EQ(0, DeleteTree("C:\\app", "mid\\"));
+    EXPECT_FALSE(recording::exists("C:\\app\\mid"));
+    EXPECT_TRUE(recording::exists("C:\\elsewhere\\sub\\precious.txt"));
+    // parts are names as on Windows: any case, empty parts between them
+    recording::addFile("C:\\app\\Data\\Old\\x.txt", "x");
+    recording::addFile("C:\\app\\Data\\new.txt", "n");
+    EXPECT_EQ(0, DeleteTree("C:\\app", "data\\\\OLD"));
+    EXPECT_EQ((std::vector<std::string>{"C:\\app\\Data\\", "C:\\app\\Data\\new.txt"}),
+              recording::tree("C:\\app\\Data"));
+    EXPECT_EQ(0, DeleteTree("C:\\app", "missing\\deeper"));
+}
+
 TEST_F(FileOpsTest, DeleteFilesInLeavesDirectories) {
     recording::addFile("C:\\d\\one.txt", "1");
     recording::addFile("C:\\d\\sub\\two.txt", "2");
@@ -375,9 +407,9 @@ TEST_F(FileOpsTest, QoltIniIsReplacedInOneRenameOrNotAtAll) {
     std::vector<std::string> renames;
     for (const std::string& call : callsFrom(before))
         if (call.compare(0, 8, "moveFile") == 0) renames.push_back(call);
-    EXPECT_EQ(std::vector<std::string>{"moveFile(\"C:\\dst\\qolttemp.ini\", \"C:\\dst\\qolt.ini\") = 0"}, renames);
-    EXPECT_FALSE(recording::exists("C:\\dst\\newqolt.ini"));
-    EXPECT_FALSE(recording::exists("C:\\dst\\qolttemp.ini"));
+    // the new file is one of this writer's own, made new beside qolt.ini
+    EXPECT_EQ(std::vector<std::string>{"moveFile(\"C:\\dst\\qol1.tmp\", \"C:\\dst\\qolt.ini\") = 0"}, renames);
+    EXPECT_EQ((std::vector<std::string>{"C:\\dst\\", "C:\\dst\\qolt.ini"}), recording::tree("C:\\dst"));
 
     // a full disk: qolt.ini is as it was, and nothing is left beside it
     struct DiskCase {
@@ -391,15 +423,41 @@ TEST_F(FileOpsTest, QoltIniIsReplacedInOneRenameOrNotAtAll) {
         recording::addFile("C:\\dst\\qoltpack.ini", "D:\\p 1\n");
         if (*c.before) recording::addFile("C:\\dst\\qolt.ini", c.before);
         else recording::addDir("C:\\dst");
-        recording::failWrites("C:\\dst\\qolttemp.ini");
+        for (const char* temp : {"C:\\dst\\qol1.tmp", "C:\\dst\\qol2.tmp", "C:\\dst\\qol3.tmp"})
+            recording::failWrites(temp);  // the temporary files the writers make, in turn
         r = ImportOldVexa("C:\\src", "C:\\dst", "2", "auto");
         EXPECT_TRUE(r.unwritten);
         EXPECT_EQ(*c.before != 0, recording::exists("C:\\dst\\qolt.ini"));
         EXPECT_EQ(c.before, recording::content("C:\\dst\\qolt.ini"));
-        EXPECT_FALSE(recording::exists("C:\\dst\\qolttemp.ini"));
         EXPECT_EQ(-1, AddPartition("C:\\dst", "E:\\data"));
         EXPECT_EQ(c.before, recording::content("C:\\dst\\qolt.ini"));
+        for (const std::string& left : recording::tree("C:\\dst"))
+            EXPECT_EQ(std::string::npos, left.find(".tmp")) << left;
     }
+}
+
+// qolt.ini is changed under its lock, where the temporary files that killed
+// writers left are removed; files of other names stay. While another
+// installer holds the lock, nothing is changed and the change fails.
+TEST_F(FileOpsTest, QoltIniIsChangedUnderItsLockAndLeftoversGo) {
+    recording::addFile("C:\\dst\\qolt.ini", "vexa 1\n");
+    for (const char* name : {"qol7.tmp", "QOLA1B2.TMP", "qolx.tmp", "qol123456789.tmp", "notes.tmp", "qol7.tmp.txt"})
+        recording::addFile(std::string("C:\\dst\\") + name, "left");
+    size_t before = recording::calls().size();
+    EXPECT_EQ(0, AddPartition("C:\\dst", "E:\\data"));
+    std::vector<std::string> calls = callsFrom(before);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ("lockFile(\"C:\\dst\\qolt.ini\") = 0", calls.front());
+    EXPECT_EQ("unlockFile(\"C:\\dst\\qolt.ini\") = 0", calls.back());
+    EXPECT_EQ((std::vector<std::string>{"C:\\dst\\", "C:\\dst\\notes.tmp", "C:\\dst\\qol123456789.tmp",
+                                        "C:\\dst\\qol7.tmp.txt", "C:\\dst\\qolt.ini", "C:\\dst\\qolx.tmp"}),
+              recording::tree("C:\\dst"));
+    EXPECT_EQ("vexa 1\ndisk E:\\data\\part2\\ 0\n", recording::content("C:\\dst\\qolt.ini"));
+    recording::holdLock("C:\\dst\\qolt.ini");
+    EXPECT_EQ(-1, AddPartition("C:\\dst", "F:\\more"));
+    ImportResult r = ImportOldVexa("C:\\src", "C:\\dst", "2", "auto");
+    EXPECT_TRUE(r.unwritten);
+    EXPECT_EQ("vexa 1\ndisk E:\\data\\part2\\ 0\n", recording::content("C:\\dst\\qolt.ini"));
 }
 
 // A leftover of an interrupted run, or a link planted where the new file is

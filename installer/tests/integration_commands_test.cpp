@@ -124,6 +124,60 @@ TEST_F(CommandTest, ProgressLinesNameTheGroupAndTheTitle) {
     EXPECT_EQ(expected, recording::progressTexts());
 }
 
+// Titles and group names name things below their folder: "..", "." (and
+// what Windows trims to them), a root or a drive would make or delete a file
+// elsewhere. Each is refused, nothing changes, and the run ends as failed.
+TEST_F(CommandTest, TitlesAndGroupsThatLeadOutOfTheirFolderAreRefused) {
+    struct OutCase {
+        const char* group;  // PROGRAMGROUP, or nullptr
+        const char* line;
+    };
+    static const OutCase cases[] = {
+        {"Vexa 3D", "MkLink \"a.exe\" \"..\\..\\..\\..\\outside\\escaped\""},
+        {"Vexa 3D", "MkLink \"a.exe\" \"sub\\..\\..\\escaped\""},
+        {"..\\..\\outside", "MkLink \"a.exe\" \"Vexa\""},
+        {"Vexa 3D\\..\\..", "CreateSourceLink \"a.exe\" \"Vexa\""},
+        {"C:\\outside", "MkLink \"a.exe\" \"Vexa\""},
+        {nullptr, "CreateDesktopLink \"a.exe\" \"..\\escaped\""},
+        {nullptr, "CreateDesktopLink \"a.exe\" \"\\escaped\""},
+        {nullptr, "CreateDesktopLink \"a.exe\" \"C:escaped\""},
+        {nullptr, "CreateStartLink \"a.exe\" \".. \\escaped\""},
+        {nullptr, "CreateStartLink \"a.exe\" \"...\\escaped\""},
+        {nullptr, "DestroyDesktopLink \"..\\victim\""},
+        {nullptr, "DestroyStartLink \"..\\..\\victim\""},
+        {nullptr, "DestroyDesktopLink \"C:\\victim\""},
+        {nullptr, "MkPgmGroup \"..\\..\\..\\outside\\newgroup\""},
+        {nullptr, "MkPgmGroup \"C:\\newgroup\""},
+        {nullptr, "MkPgmGroup \"/newgroup\""},
+        {nullptr, "MkPgmGroup \".\""},
+    };
+    for (const OutCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        if (c.group) SetVariable("PROGRAMGROUP", c.group);
+        recording::addDir(programs + "\\Vexa 3D\\sub");
+        recording::addFile(desktop + "\\..\\victim.lnk", "v");
+        recording::addFile(startup + "\\..\\..\\victim.lnk", "v");
+        recording::addFile("C:\\victim.lnk", "v");
+        std::vector<std::string> before = recording::tree("C:\\");
+        line(c.line);
+        EXPECT_EQ(before, recording::tree("C:\\"));
+        EXPECT_EQ(1, finalExitCode());
+        EXPECT_EQ(0, run.failure);  // the script is told nothing, as of any shortcut
+        ASSERT_FALSE(recording::diagnostics().empty());
+        EXPECT_NE(std::string::npos, recording::diagnostics().back().find("names nothing below its folder"));
+    }
+    // names that only look like them stay names
+    SetUp();
+    SetVariable("PROGRAMGROUP", "Vexa 3D");
+    line("MkPgmGroup \"Vexa 3D\"");
+    line("MkLink \"a.exe\" \"Vexa..3D .. v2\"");
+    line("CreateDesktopLink \"a.exe\" \"..Vexa\"");
+    EXPECT_EQ("C:\\dst\\a.exe|C:\\dst|", link(programs + "\\Vexa 3D\\Vexa..3D .. v2.lnk"));
+    EXPECT_EQ("C:\\dst\\a.exe|C:\\dst|", link(desktop + "\\..Vexa.lnk"));
+    EXPECT_EQ(0, finalExitCode());
+}
+
 TEST_F(CommandTest, DelPgmGroupRemovesTheGroupWithEveryShortcutAndSubfolder) {
     recording::addFile(programs + "\\Vexa 3D\\Vexa.lnk", "");
     recording::addFile(programs + "\\Vexa 3D\\Tools\\Deep\\Tool.lnk", "");

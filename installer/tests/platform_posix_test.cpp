@@ -325,6 +325,80 @@ TEST_F(PosixPlatformTest, PermissionsOfAnUnprivilegedUserHold) {
 // A copy that fails while it writes (here a file-size limit stands for a
 // full disk): a new name is removed again, an existing file stays as it was,
 // and no temporary file is left beside either.
+// A file's lock: a second holder waits for the first (another process here)
+// and gets it once released; the lock file goes with its last holder. A
+// link or a folder at the lock file's name is refused at once.
+TEST_F(PosixPlatformTest, FileLocksWaitForTheHolderAndLeaveNothing) {
+    Deadline deadline(20);
+    std::string file = dir + "/qolt.ini";
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlatLock* lock = platLockFile(file.c_str());
+        char c = lock ? 'y' : 'n';
+        ssize_t n = write(ready[1], &c, 1);
+        (void)n;
+        usleep(400 * 1000);
+        platUnlockFile(lock);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    ASSERT_EQ('y', c);
+    EXPECT_TRUE(access((file + ".lock").c_str(), F_OK) == 0);  // held by the child
+    auto start = std::chrono::steady_clock::now();
+    PlatLock* lock = platLockFile(file.c_str());
+    auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_NE(nullptr, lock);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));  // until the child let it go
+    platUnlockFile(lock);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_NE(0, access((file + ".lock").c_str(), F_OK));
+    // a link or a folder where the lock file goes: refused, without waiting
+    std::ofstream(dir + "/victim.txt") << "precious";
+    ASSERT_EQ(0, symlink((dir + "/victim.txt").c_str(), (file + ".lock").c_str()));
+    EXPECT_EQ(nullptr, platLockFile(file.c_str()));
+    EXPECT_EQ("precious", readAll(dir + "/victim.txt"));
+    unlink((file + ".lock").c_str());
+    ASSERT_EQ(0, mkdir((file + ".lock").c_str(), 0755));
+    EXPECT_EQ(nullptr, platLockFile(file.c_str()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// One run at a time claims the install state of a registry: while another
+// process holds it, the claim says so; once that process ends, however it
+// ends, the claim is had.
+TEST_F(PosixPlatformTest, OneRunAtATimeClaimsTheInstallState) {
+    Deadline deadline(20);
+    int ready[2], done[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(done));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c = platRegClaimInstallState() == 0 ? 'y' : 'n';
+        ssize_t n = write(ready[1], &c, 1);
+        n = read(done[0], &c, 1);  // until the parent has tried
+        (void)n;
+        raise(SIGKILL);  // the claim goes with the process, killed or not
+    }
+    char c = 0;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    ASSERT_EQ('y', c);
+    EXPECT_EQ(1, platRegClaimInstallState());
+    ASSERT_EQ(1, write(done[1], "x", 1));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(0, platRegClaimInstallState());
+    EXPECT_EQ(0, platRegClaimInstallState());  // claimed already: still this run's
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
 TEST_F(PosixPlatformTest, FailedCopyLeavesNoPartOfItsFile) {
     std::string big = dir + "/big.bin", kept = dir + "/kept.txt";
     std::ofstream(big) << std::string(64 * 1024, 'x');

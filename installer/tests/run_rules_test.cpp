@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "frame/startup.h"
 #include "platform/recording/recording.h"
+#include "platform/registry.h"
 #include "platform/system.h"
 #include "script/runstate.h"
 #include <gtest/gtest.h>
@@ -128,6 +129,39 @@ TEST_F(RunRules, ScriptErrorsMakeTheExitStatusOne) {
         EXPECT_EQ("went on\n", recording::content("C:\\out.txt"));
         EXPECT_EQ(0, run.failure);  // the failure flag, and so the registry mark, stay as they were
     }
+}
+
+// While another installer runs a script against the install state, a second
+// one is refused before it reads its script or touches the mark: the first
+// one's mark (of a run in progress, or failed) is never cleared by it.
+TEST_F(RunRules, ASecondRunWhileOneIsRunningIsRefusedAndLeavesTheMarkAlone) {
+    for (int silent : {1, 0}) {
+        SCOPED_TRACE(silent);
+        SetUp();
+        run.silentMode = silent;
+        platRegSetString(RegLocalMachine, "Software\\Maroveth", "InstallFailled", "1");
+        recording::holdInstallState();
+        size_t before = recording::calls().size();
+        EXPECT_EQ(1, runScript("[Setup]\nInstallSuccess\nAppendFile \"went on\" \"C:\\out.txt\"\n"));
+        EXPECT_FALSE(recording::exists("C:\\out.txt"));
+        EXPECT_EQ("1", recording::registryValue(RegLocalMachine, "Software\\Maroveth", "InstallFailled"));
+        // nothing but the claim, and the box that says so unless silent
+        std::vector<std::string> expected = {"regClaimInstallState() = 1"};
+        if (!silent) expected.push_back("ask(msgbox, \"ERROR\") = 0");
+        EXPECT_EQ(expected, std::vector<std::string>(recording::calls().begin() + static_cast<long>(before),
+                                                     recording::calls().end()));
+        ASSERT_FALSE(recording::diagnostics().empty());
+        EXPECT_NE(std::string::npos, recording::diagnostics().back().find("another setup is running"));
+        // the window's end clears no mark either
+        endRun(nullptr, EndClearMark);
+        EXPECT_EQ("1", recording::registryValue(RegLocalMachine, "Software\\Maroveth", "InstallFailled"));
+    }
+    // alone, the same run goes, and its success clears the mark
+    SetUp();
+    run.silentMode = 1;
+    platRegSetString(RegLocalMachine, "Software\\Maroveth", "InstallFailled", "1");
+    EXPECT_EQ(0, runScript("[Setup]\nInstallSuccess\nAppendFile \"went on\" \"C:\\out.txt\"\n"));
+    EXPECT_EQ("<absent>", recording::registryValue(RegLocalMachine, "Software\\Maroveth", "InstallFailled"));
 }
 
 // The end of the input at a question is no answer, never its first button.

@@ -1,6 +1,7 @@
 // The Linux stand-ins of the shell: the freedesktop folders, desktop entries
 // and menus, and the user's font folder. Every folder lies in a scratch
 // directory: HOME and the XDG variables point there during each test.
+#include "platform/files.h"
 #include "platform/shell.h"
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -180,6 +182,36 @@ TEST_F(ShellPosixTest, AProgramGroupIsASubmenuWhileItHoldsEntries) {
     std::ofstream(root / "elsewhere/x.desktop") << "[Desktop Entry]\n";
     platProgramGroupChanged((root / "elsewhere").c_str());
     EXPECT_TRUE(fs::is_empty(root / "config/menus/applications-merged"));
+}
+
+// The menu of a group is rebuilt from its folder under the menu's lock: an
+// installer that rebuilds it while another one holds the lock waits, then
+// reads the group as it is once the other is done, so no entry is lost.
+TEST_F(ShellPosixTest, AGroupsMenuIsRebuiltUnderItsLock) {
+    std::string programs = folder(FolderPrograms);
+    fs::path group = fs::path(programs) / "Grp";
+    fs::path menuDir = root / "config/menus/applications-merged";
+    fs::path menu = menuDir / "vexa-Grp.menu";
+    fs::create_directories(group);
+    fs::create_directories(menuDir);
+    std::ofstream(group / "First.desktop") << "[Desktop Entry]\n";
+    PlatLock* held = platLockFile(menu.c_str());  // another installer's, in the middle of its change
+    ASSERT_NE(nullptr, held);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(platProgramGroupChanged((programs + "\\Grp").c_str()) == 0 ? 0 : 1);
+    usleep(300 * 1000);
+    EXPECT_FALSE(fs::exists(menu));  // it waits for the lock
+    std::ofstream(group / "Second.desktop") << "[Desktop Entry]\n";
+    platUnlockFile(held);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string text = readAll(menu);
+    EXPECT_NE(std::string::npos, text.find("<Filename>Grp-First.desktop</Filename>")) << text;
+    EXPECT_NE(std::string::npos, text.find("<Filename>Grp-Second.desktop</Filename>")) << text;
+    // nothing is left beside the menu: the lock file goes with its holder
+    EXPECT_EQ(std::vector<fs::path>{menu}, std::vector<fs::path>(fs::directory_iterator(menuDir), {}));
 }
 
 TEST_F(ShellPosixTest, FontsAreLinksInTheUsersFontFolder) {

@@ -50,6 +50,8 @@ struct Scripted {
 struct State {
     std::map<std::string, Node> nodes;  // key: lower-case full path
     std::set<std::string> failWriteKeys, failOpenKeys;
+    std::set<std::string> heldLocks;  // lock files another installer holds, or this one
+    bool installStateHeld = false;    // another installer's run claimed the install state
     std::vector<std::string> fixedDrives{"c:", "d:"};
     std::string currentDir = "C:\\setup";
     std::map<std::string, RegKeyData> registry;  // key: lower-case "ROOT\\path"
@@ -247,6 +249,7 @@ std::vector<std::string> tree(const std::string& path) {
 
 void failWrites(const std::string& path) { st().failWriteKeys.insert(keyOf(path)); }
 void failOpen(const std::string& path) { st().failOpenKeys.insert(keyOf(path)); }
+void holdLock(const std::string& path) { st().heldLocks.insert(keyOf(path + ".lock")); }
 void setFixedDrives(const std::vector<std::string>& roots) { st().fixedDrives = roots; }
 
 std::string registryValue(RegRoot root, const std::string& key, const char* name) {
@@ -258,6 +261,7 @@ std::string registryValue(RegRoot root, const std::string& key, const char* name
 
 bool registryKeyExists(RegRoot root, const std::string& key) { return regFind(regPath(root, key.c_str())) != nullptr; }
 void failRegistryWrites(bool fail) { st().failRegistry = fail; }
+void holdInstallState() { st().installStateHeld = true; }
 
 void setEnv(const std::string& name, const std::string& value) { st().env[name] = value; }
 void setUserLanguage(unsigned languageId) { st().language = languageId; }
@@ -654,6 +658,34 @@ int platFixedDrives(char (*roots)[kPathBytes], int max) {
     return count;
 }
 
+// ---- locks between installers: a lock file is held or not
+
+struct PlatLock {
+    std::string key;
+    std::string path;
+};
+
+PlatLock* platLockFile(const char* path) {
+    std::string lockPath = std::string(path ? path : "") + ".lock";
+    std::string key = keyOf(lockPath);
+    // a lock held already is one another installer holds for too long
+    if (!path || !*path || st().heldLocks.count(key)) {
+        st().failure = "another installer has held it locked for too long";
+        record(-1, "lockFile(" + q(path) + ")");
+        return nullptr;
+    }
+    st().heldLocks.insert(key);
+    record(0, "lockFile(" + q(path) + ")");
+    return new PlatLock{key, path};
+}
+
+void platUnlockFile(PlatLock* lock) {
+    if (!lock) return;
+    st().heldLocks.erase(lock->key);
+    record(0, "unlockFile(" + q(lock->path.c_str()) + ")");
+    delete lock;
+}
+
 // ---- tree walks: in memory, by path
 
 struct PlatTreeDir {
@@ -668,14 +700,14 @@ std::string childOf(const PlatTreeDir* dir, const std::string& name) {
     return dir->path + (dir->path.back() == '\\' ? "" : "\\") + name;
 }
 
-PlatTreeDir* openTree(const std::string& path, int followLink, bool isRoot, PlatTreeStatus* status) {
+PlatTreeDir* openTree(const std::string& path, int followLink, PlatTreeStatus* status) {
     Node* n = find(path);
     std::string where = path;
     if (n && n->link && followLink) {
         where = n->target;
         n = find(where);
     }
-    if (!n) *status = isRoot ? TreeMissing : TreeUnreadable;
+    if (!n) *status = TreeMissing;  // as the platforms say of a name that is not there
     else if (n->link) *status = TreeIsLink;
     else if (!n->dir) *status = TreeNotDir;
     else if (st().failOpenKeys.count(keyOf(where))) *status = TreeUnreadable;
@@ -693,17 +725,17 @@ PlatTreeDir* platTreeOpen(const char* path, int followLink, PlatTreeStatus* stat
         *status = TreeMissing;
         return nullptr;
     }
-    return openTree(path, followLink, true, status);
+    return openTree(path, followLink, status);
 }
 
 PlatTreeDir* platTreeOpenSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
-    return openTree(childOf(dir, name), 0, false, status);
+    return openTree(childOf(dir, name), 0, status);
 }
 
 PlatTreeDir* platTreeMakeSub(PlatTreeDir* dir, const char* name, PlatTreeStatus* status) {
     std::string path = childOf(dir, name);
     if (!find(path)) platCreateDir(path.c_str());
-    return openTree(path, 0, false, status);
+    return openTree(path, 0, status);
 }
 
 void platTreeClose(PlatTreeDir* dir) { delete dir; }
@@ -799,6 +831,8 @@ static int unloggedRegCreateKey(RegRoot root, const char* key) {
     regCreate(regPath(root, key));
     return record(0, call);
 }
+
+int platRegClaimInstallState() { return record(st().installStateHeld ? 1 : 0, "regClaimInstallState()"); }
 
 int platRegValueExists(RegRoot root, const char* key, const char* name) {
     RegKeyData* k = regFind(regPath(root, key));
@@ -922,7 +956,9 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     return record(0, call);
 }
 
-void platProgramGroupChanged(const char* groupDir) { record(0, std::string("programGroupChanged(") + q(groupDir) + ")"); }
+int platProgramGroupChanged(const char* groupDir) {
+    return record(0, std::string("programGroupChanged(") + q(groupDir) + ")");
+}
 
 int platIsFile(const char* path) {
     Node* n = path ? find(path) : nullptr;

@@ -32,6 +32,8 @@ std::vector<std::string> tree(const std::string& path);
 // Makes writes to this file fail (a full disk), or opening it fail.
 void failWrites(const std::string& path);
 void failOpen(const std::string& path);
+// Another installer holds the lock of this file (platLockFile) for too long.
+void holdLock(const std::string& path);
 // The fixed drives platFixedDrives gives (default: "c:" and "d:").
 void setFixedDrives(const std::vector<std::string>& roots);
 
@@ -41,6 +43,8 @@ std::string registryValue(RegRoot root, const std::string& key, const char* name
 bool registryKeyExists(RegRoot root, const std::string& key);
 // Makes every registry change fail (an unwritable registry).
 void failRegistryWrites(bool fail);
+// Another installer's run holds the install state (platRegClaimInstallState).
+void holdInstallState();
 
 // ---- the environment and the machine
 void setEnv(const std::string& name, const std::string& value);
