@@ -51,7 +51,7 @@ const TerminalTexts english = {
     "New directory...",
     {},  // the English forms
     "(no terminal and no answers file: nobody can answer, so no answer is taken and setup stops)",
-    "%s keeps %s entries that the install did not make; they are left in place.",
+    "Entries left in place in %s, not made by the install: %s.",
     "Nothing in %s is removed: there is no install record of %s.",
     "This folder already holds files; install into it anyway?",
 };
@@ -105,7 +105,7 @@ const TerminalTexts french = {
      "\"%s\" ne peut pas nommer un dossier : ni \".\" ni \"..\", pas de point ni de blanc final, pas de caractère de contrôle, pas de nom de périphérique (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9)",
      "%s n'est pas accessible en écriture : choisissez un dossier où vous pouvez écrire"},
     "(pas de terminal ni de fichier de réponses : personne ne peut répondre, aucune réponse n'est prise et l'installation s'arrête)",
-    "%s garde %s éléments que l'installation n'a pas créés ; ils restent en place.",
+    "Éléments laissés en place dans %s, non créés par l'installation : %s.",
     "Rien n'est supprimé dans %s : il n'y a pas de relevé d'installation de %s.",
     "Ce dossier contient déjà des fichiers ; installer dedans quand même ?"
 };
@@ -159,7 +159,7 @@ const TerminalTexts german = {
      "„%s“ kann keinen Ordner benennen: weder „.“ noch „..“, kein Punkt oder Leerzeichen am Ende, keine Steuerzeichen, kein Gerätename (CON, PRN, AUX, NUL, COM1 bis COM9, LPT1 bis LPT9)",
      "in %s kann nicht geschrieben werden: wählen Sie einen Ordner, in den Sie schreiben dürfen"},
     "(kein Terminal und keine Antwortdatei: niemand kann antworten, es wird keine Antwort angenommen und Setup hält an)",
-    "%s behält %s Einträge, die die Installation nicht angelegt hat; sie bleiben erhalten.",
+    "In %s belassene Einträge, nicht von der Installation angelegt: %s.",
     "In %s wird nichts entfernt: es gibt kein Installationsprotokoll von %s.",
     "Dieser Ordner enthält bereits Dateien; trotzdem hinein installieren?"
 };
@@ -213,7 +213,7 @@ const TerminalTexts spanish = {
      "\"%s\" no puede nombrar una carpeta: ni \".\" ni \"..\", sin punto ni blanco final, sin caracteres de control, sin nombre de dispositivo (CON, PRN, AUX, NUL, COM1 a COM9, LPT1 a LPT9)",
      "no se puede escribir en %s: elija una carpeta en la que pueda escribir"},
     "(sin terminal ni archivo de respuestas: nadie puede responder, no se toma ninguna respuesta y la instalación se detiene)",
-    "%s conserva %s elementos que la instalación no creó; se quedan donde están.",
+    "Elementos que se quedan en %s, no creados por la instalación: %s.",
     "No se elimina nada en %s: no hay registro de instalación de %s.",
     "Esta carpeta ya contiene archivos; ¿instalar en ella de todos modos?"
 };
@@ -267,7 +267,7 @@ const TerminalTexts italian = {
      "\"%s\" non può essere il nome di una cartella: né \".\" né \"..\", niente punto o spazio finale, niente caratteri di controllo, niente nomi di dispositivo (CON, PRN, AUX, NUL, da COM1 a COM9, da LPT1 a LPT9)",
      "non si può scrivere in %s: scegliere una cartella in cui si può scrivere"},
     "(nessun terminale né file di risposte: nessuno può rispondere, nessuna risposta viene presa e l'installazione si ferma)",
-    "%s conserva %s elementi che l'installazione non ha creato; restano al loro posto.",
+    "Elementi lasciati al loro posto in %s, non creati dall'installazione: %s.",
     "In %s non viene rimosso nulla: non esiste un registro d'installazione di %s.",
     "Questa cartella contiene già dei file; installare comunque al suo interno?"
 };

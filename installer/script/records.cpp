@@ -36,6 +36,6 @@ bool uninstallRecord(const char* command, const char* folder, InstallRecord& rec
 void sayKept(const char* folder, int count) {
     if (count <= 0) return;
     std::string n = std::to_string(count);
-    reportDiagnostic("%s keeps %d entries that the install did not make; they are left in place", folder, count);
+    reportDiagnostic("entries left in place in %s, not made by the install: %d", folder, count);
     if (!run.silentMode) platNotice(NoticeKept, folder, n.c_str());
 }

@@ -534,7 +534,7 @@ TEST(TerminalText, UninstallNoticesInEveryLanguage) {
         EXPECT_EQ(std::string(t.folderHoldsFiles),
                   terminalFixedText(t, "This folder already holds files; install into it anyway?"));
     }
-    EXPECT_EQ("/home/ann/Documents garde 7 \xC3\xA9l\xC3\xA9ments que l'installation n'a pas cr\xC3\xA9\xC3\xA9s ; ils restent en place.",
+    EXPECT_EQ("\xC3\x89l\xC3\xA9ments laiss\xC3\xA9s en place dans /home/ann/Documents, non cr\xC3\xA9\xC3\xA9s par l'installation : 7.",
               fillText(fillText(terminalTextsFor(0x040C).keptNotice, "/home/ann/Documents").c_str(), "7"));
 }
 

@@ -120,10 +120,10 @@ for f in bin/qoltwin.txt bin setup.ini setup.txt "$program" qolt.ini install.log
     [ -e "$docs/$f" ] && problem "the uninstall left the product's $f"
 done
 # notes.txt, sub, sub/photo.jpg, my-notes.txt, userdata, userdata/work.vxm, and the changed readme
-grep -qiF "$docs_win keeps 7 entries that the install did not make" "$work/docs-uninstall.log" ||
+grep -qiF "entries left in place in $docs_win, not made by the install: 7" "$work/docs-uninstall.log" ||
     problem "the uninstall does not say on standard error what it kept: $(grep -i keeps "$work/docs-uninstall.log")"
 [ "$mode" = native ] &&
-    ! grep -qF "$docs garde 7 éléments que l'installation n'a pas créés ; ils restent en place." "$work/docs-uninstall.log" &&
+    ! grep -qF "Éléments laissés en place dans $docs, non créés par l'installation : 7." "$work/docs-uninstall.log" &&
     problem "the uninstall does not say in French what it kept: $(grep -i garde "$work/docs-uninstall.log")"
 [ -e "$group_dir/Vexa 3D" ] && problem "the program group stays"
 [ -e "$desktop/Vexa 3D readme.$link_ext" ] && problem "the desktop shortcut stays"
