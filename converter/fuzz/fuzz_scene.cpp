@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "collision/boxes.h"
-#include "driver/console.h"
-#include "driver/run.h"
-#include "export/meshfile.h"
-#include "export/textout.h"
+#include "platform/console.h"
+#include "run/run.h"
+#include "write/meshfile.h"
+#include "write/textout.h"
 #include "scene/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <set>
 
-#include "driver/run.h"
-#include "export/meshfile.h"
+#include "run/run.h"
+#include "write/meshfile.h"
 #include "scene_builder.h"
 #include "support.h"
 

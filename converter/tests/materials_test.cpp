@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "driver/run.h"
-#include "export/meshfile.h"
+#include "run/run.h"
+#include "write/meshfile.h"
 #include "scene/scene.h"
 #include "support.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "driver/run.h"
-#include "export/mesh.h"
+#include "run/run.h"
+#include "clean/clean.h"
 #include "scene/scene.h"
 #include "support.h"
 
