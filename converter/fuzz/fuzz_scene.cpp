@@ -9,9 +9,9 @@
 #include "collision/boxes.h"
 #include "platform/console.h"
 #include "run/run.h"
-#include "write/meshfile.h"
-#include "write/textout.h"
 #include "scene/scene.h"
+#include "write/boxfile.h"
+#include "write/textout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FILE* sink = fopen("/dev/null", "w");

@@ -8,7 +8,8 @@
 #include <set>
 
 #include "run/run.h"
-#include "write/meshfile.h"
+#include "scene/chunks.h"
+#include "scene/scene.h"
 #include "scene_builder.h"
 #include "support.h"
 
@@ -287,12 +288,18 @@ TEST(CommandLine, WarningsAmongProgressMarksStartALine) {
     // The material warning itself, right after the material's mark.
     resetConverter();
     ReadResult r = captureOutput([] {
-        strcpy(materials[0].name, "sky");
-        strcpy(materials[0].mapName, "/maps/SKY.JPG");
-        materials[0].mapFirstChar = 'S';
-        materials[0].color = 1;
-        writeMaterialBlock(0);
-        writeMaterialBlock(0);
+        for (int i = 0; i < 2; ++i) {
+            strcpy(materials[i].name, i ? "sky2" : "sky");
+            strcpy(materials[i].mapName, "/maps/SKY.JPG");
+            materials[i].transparentMap = false;
+            materials[i].used = false;
+            materials[i].color = 1;
+        }
+        materialCount = 2;
+        int32_t flags;
+        findMaterial("sky", &flags);
+        findMaterial("sky2", &flags);
+        findMaterial("sky", &flags);  // named again: no second mark
     });
     EXPECT_EQ("m\n>>WARNING : '/maps/SKY.JPG' is not a Vexa file\nm\n>>WARNING : '/maps/SKY.JPG' is not a Vexa file\n",
               r.console);
