@@ -267,14 +267,8 @@ static void noteFirstUse(int index) {
     progressMark('m');
     UsedMaterial& u = usedMaterials[usedMaterialCount++];
     u.material = index;
-    u.textureReference[0] = 0;
-    if (m.mapName[0]) {
-        const char* reference = vexaRelativePath(m.mapName);
-        size_t len = strlen(reference);
-        if (len >= sizeof u.textureReference) len = sizeof u.textureReference - 1;
-        memcpy(u.textureReference, reference, len);
-        u.textureReference[len] = 0;
-    }
+    u.textureReference.clear();
+    if (m.mapName[0]) u.textureReference = vexaRelativePath(m.mapName);
 }
 
 int findMaterial(const char* name, int32_t* flags) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "project/mappaths.h"
 
@@ -80,7 +81,9 @@ extern int32_t materialCount, objectCount, vertexTotal, faceTotal;
 // of the block is made when the material is first named.
 struct UsedMaterial {
     int32_t material;
-    char textureReference[kPathChars];  // empty without a texture
+    // empty without a texture; may be longer than a texture path when it
+    // comes from the current directory joined to a relative one
+    std::string textureReference;
 };
 extern UsedMaterial usedMaterials[kMaxMaterials];
 extern int32_t usedMaterialCount;

@@ -224,7 +224,13 @@ TEST(CommandLine, VexaRuleOnThePathMadeAbsolute) {
     writeFile(dir / "vexa/demo/brick.tga", "x");
     writeFile(dir / "plain/house.3ds", texturedScene("BRICK.TGA"));
     writeFile(dir / "plain/brick.tga", "x");
-    struct Case { const char* folder; std::string arg; std::string texture; bool warns; };
+    // a folder deep below vexa/demo: the reference, made from the current
+    // folder, is longer than any texture path the scene can hold
+    std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c');
+    fs::create_directories(dir / ("vexa/demo/" + deep));
+    writeFile(dir / ("vexa/demo/" + deep + "/house.3ds"), texturedScene("BRICK.TGA"));
+    writeFile(dir / ("vexa/demo/" + deep + "/brick.tga"), "x");
+    struct Case { std::string folder; std::string arg; std::string texture; bool warns; };
     const Case cases[] = {
         {"", dir / "vexa/demo/house.prj", "BRICK.bmp", false},
         {"", "vexa/demo/house.prj", "BRICK.bmp", false},
@@ -235,10 +241,11 @@ TEST(CommandLine, VexaRuleOnThePathMadeAbsolute) {
         // no folder named vexa on the path: written as before, with the warning
         {"", "plain/house.prj", "plain/BRICK.bmp", true},
         {"plain", "house.prj", "BRICK.bmp", true},
+        {"vexa/demo/" + deep, "house.prj", deep + "/BRICK.bmp", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.folder) + " : " + c.arg);
-        InFolder in(c.folder[0] ? dir / c.folder : dir.path);
+        SCOPED_TRACE(c.folder + " : " + c.arg);
+        InFolder in(!c.folder.empty() ? dir / c.folder : dir.path);
         RunResult r = runConverter(c.arg.c_str());
         EXPECT_EQ(0, r.status);
         std::string m3d = unixLines(readFile(c.arg.substr(0, c.arg.size() - 3) + "m3d"));

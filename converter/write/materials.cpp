@@ -27,7 +27,7 @@ void writeMaterialBlock(const UsedMaterial& used) {
     meshChar('\n');
     if (m.mapName[0]) {
         meshText("texture ");
-        meshText(used.textureReference);
+        meshText(used.textureReference.c_str());
         meshChar('\n');
         if (m.transparentMap) {
             meshText("type TRANSPARENCY");
