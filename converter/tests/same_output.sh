@@ -4,7 +4,8 @@
 # proof that a change inside the converter changed nothing it writes.
 # Usage: same_output.sh <zorvex A> <zorvex B> <scene or folder>...
 # Each .3ds or .prj named, or found under a folder named, is converted by
-# each build in a scratch copy of its folder.
+# each build in a scratch folder that holds the scene's files and the other
+# files of its folder (its textures).
 set -euo pipefail
 a=$(realpath "$1") b=$(realpath "$2")
 shift 2
@@ -21,10 +22,14 @@ done
 failed=0 passed=0
 for scene in "${scenes[@]}"; do
   dir=$(dirname "$scene") name=$(basename "$scene")
+  base=${name%.*}
   for side in a b; do
     rm -rf "$work/$side" && mkdir -p "$work/$side"
-    cp -r "$dir"/. "$work/$side/"
-    find "$work/$side" -name '*.m3d' -delete -o -name '*.box' -delete
+    # the scene's own files and whatever else the folder holds (textures),
+    # but no other scene nor any output
+    find "$dir" -maxdepth 1 -type f \( -iname "$base.*" -o ! \( -iname '*.3ds' -o -iname '*.prj' \
+         -o -iname '*.m3d' -o -iname '*.box' \) \) ! -iname "$base.m3d" ! -iname "$base.box" \
+         -exec cp {} "$work/$side/" \;
   done
   set +e
   (cd "$work/a" && "$a" "$name" >"$work/a.out" 2>&1); sa=$?
@@ -33,7 +38,6 @@ for scene in "${scenes[@]}"; do
   ok=1
   [ $sa = $sb ] || { echo "$scene: exit status $sa against $sb"; ok=0; }
   cmp -s "$work/a.out" "$work/b.out" || { echo "$scene: console output differs"; diff "$work/a.out" "$work/b.out" | head -10; ok=0; }
-  base=${name%.*}
   for ext in m3d box; do
     fa="$work/a/$base.$ext" fb="$work/b/$base.$ext"
     if [ -e "$fa" ] || [ -e "$fb" ]; then
