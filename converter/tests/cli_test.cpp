@@ -241,9 +241,12 @@ TEST(CommandLine, VexaRuleOnThePathMadeAbsolute) {
         // no folder named vexa on the path: written as before, with the warning
         {"", "plain/house.prj", "plain/BRICK.bmp", true},
         {"plain", "house.prj", "BRICK.bmp", true},
-        {"vexa/demo/" + deep, "house.prj", deep + "/BRICK.bmp", false},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+#ifndef _WIN32  // Windows paths stop at 260 characters
+    all.push_back({"vexa/demo/" + deep, "house.prj", deep + "/BRICK.bmp", false});
+#endif
+    for (const Case& c : all) {
         SCOPED_TRACE(c.folder + " : " + c.arg);
         InFolder in(!c.folder.empty() ? dir / c.folder : dir.path);
         RunResult r = runConverter(c.arg.c_str());
