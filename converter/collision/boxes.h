@@ -1,5 +1,6 @@
-// Collision boxes: plane-bounded boxes built from "box_" objects, and the
-// boxes file that lists them with their contact links.
+// Collision boxes: plane-bounded boxes built from cleaned "box_" objects,
+// their inner spheres and their contacts (the boxes file lists them:
+// write/boxfile.h).
 #pragma once
 #include <cstdint>
 
@@ -19,7 +20,7 @@ struct CollisionBox {
 extern CollisionBox boxes[kMaxBoxes];
 extern int boxCount;
 
-// Builds the box of an object that has 8 distinct vertices and 6 faces.
+// Builds the box of a cleaned object that has 8 distinct vertices and 6 faces.
 void buildCollisionBox(int object);
 // Unit normal of the face (a, b, c), scaled to 16384, in 32-bit arithmetic.
 void faceNormal(int32_t a, int32_t b, int32_t c, int16_t normal[3]);
@@ -28,5 +29,3 @@ void faceNormal(int32_t a, int32_t b, int32_t c, int16_t normal[3]);
 int32_t innerRadius(const CollisionBox& box, int32_t center[3]);
 // 1 when one box has a corner inside, or within 2 units of, the other.
 int boxesOverlap(const CollisionBox& p, const CollisionBox& q);
-// Writes the boxes file; -1 when it cannot be created.
-int writeBoxesFile(const char* path);

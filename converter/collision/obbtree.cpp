@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "driver/console.h"
-#include "export/meshfile.h"
-#include "export/textout.h"
+#include "platform/console.h"
 #include "scene/scene.h"
 
 OrientedBox orientedBoxes[kMaxOrientedBoxes];
 int orientedBoxCount;
 int32_t orientedBoxList = -1;
+TreeNode treeNodes[kMaxTreeNodes];
+int treeNodeCount;
 
 // Half an edge component, rounded toward minus infinity; -1, 0 and 1 become 0.
 static int32_t halfEdge(int64_t d) {
@@ -85,34 +85,9 @@ BoundingSphere boundingSphere(int32_t head) {
     return s;
 }
 
-void writeObbLeaf(int32_t head) {
-    meshText("Obb\n");
-    for (int32_t i = head; i != -1; i = orientedBoxes[i].next) {
-        const OrientedBox& b = orientedBoxes[i];
-        for (int a = 0; a < 3; ++a) {
-            meshChar(' ');
-            meshInt(b.center[a]);
-        }
-        for (int k = 0; k < 3; ++k)
-            for (int a = 0; a < 3; ++a) {
-                meshChar(' ');
-                meshInt(b.halfAxis[k][a]);
-            }
-        meshChar('\n');
-    }
-}
-
-int writeTreeNode(int32_t head) {
-    if (head == -1) return -1;
+static int32_t buildTreeNode(int32_t head) {
+    int32_t index = treeNodeCount++;
     BoundingSphere s = boundingSphere(head);
-    meshText("Sph\n");
-    for (int a = 0; a < 3; ++a) {
-        meshChar(' ');
-        meshInt(s.center[a]);
-    }
-    meshChar(' ');
-    meshInt(s.radius);
-    meshChar('\n');
     // axes by decreasing half-extent; only a strictly greater one moves up
     int axis[3] = {0, 1, 2};
     auto extent = [&](int slot) { return s.halfExtent[axis[slot]]; };
@@ -130,21 +105,22 @@ int writeTreeNode(int32_t head) {
         if (low != -1 && high != -1) break;
         list = low != -1 ? low : high;
     }
-    meshText("(\n");
+    TreeNode& node = treeNodes[index];
+    node.sphere = s;
+    node.leaf = node.low = node.high = -1;
     if (low == -1 || high == -1) {
-        writeObbLeaf(low != -1 ? low : high);
+        node.leaf = low != -1 ? low : high;
     } else {
-        writeTreeNode(low);
-        meshText("|\n");
-        writeTreeNode(high);
+        // the halves' lists are apart: building one leaves the other as it is
+        int32_t lowNode = buildTreeNode(low);
+        int32_t highNode = buildTreeNode(high);
+        treeNodes[index].low = lowNode;
+        treeNodes[index].high = highNode;
     }
-    meshText(")\n");
-    return 0;
+    return index;
 }
 
-void writeCollisionTree(int32_t head) {
-    if (head == -1) return;
-    meshText("coll obb {\n 0 0 0 0 0 0\n");
-    writeTreeNode(head);
-    meshText("}\n");
+int32_t buildCollisionTree(int32_t head) {
+    treeNodeCount = 0;
+    return buildTreeNode(head);
 }

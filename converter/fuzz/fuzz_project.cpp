@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/mappaths.h"
-#include "driver/run.h"
+#include "platform/console.h"
+#include "project/mappaths.h"
+#include "run/run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FILE* sink = fopen("/dev/null", "w");

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "collision/boxes.h"
-#include "driver/console.h"
-#include "driver/run.h"
-#include "export/meshfile.h"
-#include "export/textout.h"
+#include "platform/console.h"
+#include "run/run.h"
 #include "scene/scene.h"
+#include "write/boxfile.h"
+#include "write/textout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FILE* sink = fopen("/dev/null", "w");

@@ -5,11 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "collision/boxes.h"
-#include "collision/obbtree.h"
-#include "driver/console.h"
-#include "driver/mappaths.h"
-#include "export/meshfile.h"
+#include "platform/console.h"
+#include "project/mappaths.h"
 #include "scene/scene.h"
 
 namespace {
@@ -90,11 +87,11 @@ void readMaterial(int32_t p, int32_t end) {
     SceneMaterial& m = materials[materialCount];
     m.name[0] = 0;
     m.mapName[0] = 0;
-    m.mapFirstChar = 0;
+    m.transparentMap = false;
     m.color = 0xC0C0C0;
     m.transparency = 0;
     m.flags = 0;
-    m.written = 0;
+    m.used = false;
     materialOpen = true;
     readChunks(p + 6, end);
     materialOpen = false;
@@ -104,7 +101,9 @@ void readMaterial(int32_t p, int32_t end) {
 void readTextureName(int32_t p, int32_t end) {
     SceneMaterial& m = materials[materialCount];
     readName(0xA300, p, p + 6, end, m.mapName, kPathChars, "nom de texture");
-    m.mapFirstChar = m.mapName[0];
+    // the mark of a transparent texture is its name in the file, before it
+    // is looked up
+    m.transparentMap = m.mapName[0] == '_';
     resolveMapName(m.mapName);
     size_t len = strlen(m.mapName);
     if (len >= 3) {
@@ -238,12 +237,6 @@ void readFaceMaterial(int32_t p, int32_t end) {
     }
 }
 
-void resetScene() {
-    resetSceneCounts();
-    boxCount = 0;
-    orientedBoxCount = 0;
-}
-
 }  // namespace
 
 int sceneDamage;
@@ -267,13 +260,21 @@ int checkSceneImage() {
     return -1;
 }
 
+// The material's first use: its block will be written in this order.
+static void noteFirstUse(int index) {
+    SceneMaterial& m = materials[index];
+    m.used = true;
+    progressMark('m');
+    UsedMaterial& u = usedMaterials[usedMaterialCount++];
+    u.material = index;
+    u.textureReference.clear();
+    if (m.mapName[0]) u.textureReference = vexaRelativePath(m.mapName);
+}
+
 int findMaterial(const char* name, int32_t* flags) {
     for (int i = 0; i < materialCount; ++i) {
         if (strcmp(materials[i].name, name) != 0) continue;
-        if (!materials[i].written) {
-            writeMaterialBlock(i);
-            materials[i].written = 1;
-        }
+        if (!materials[i].used) noteFirstUse(i);
         *flags = materials[i].flags;
         return i;
     }
@@ -281,14 +282,14 @@ int findMaterial(const char* name, int32_t* flags) {
     return -1;
 }
 
-int readChunks(int32_t start, int32_t end) {
+void readChunks(int32_t start, int32_t end) {
     if (end > sceneSize) end = sceneSize;
     int32_t p = start;
     while (p < end) {
         if (end - p < 6) {
             ++sceneDamage;
             say("attention : en-tete de bloc coupe a l'octet %d, fin de la lecture de ce niveau\n", p);
-            return 0;
+            return;
         }
         uint16_t id = read16(p);
         uint32_t length = read32(p + 2);
@@ -296,7 +297,7 @@ int readChunks(int32_t start, int32_t end) {
             ++sceneDamage;
             say("attention : bloc %04x a l'octet %d de longueur %u invalide, fin de la lecture de ce niveau\n",
                 id, p, length);
-            return 0;
+            return;
         }
         int32_t chunkEnd;
         bool cut = length > (uint32_t)(end - p);
@@ -310,7 +311,7 @@ int readChunks(int32_t start, int32_t end) {
         }
         if (depth >= kMaxDepth) {
             say("attention : bloc %04x a l'octet %d imbrique trop profondement, ignore\n", id, p);
-            return 0;
+            return;
         }
         // Records are never nested in one of their own kind, a scene is never
         // reset under a record, and geometry belongs to an object: such
@@ -326,7 +327,7 @@ int readChunks(int32_t start, int32_t end) {
             misplaced = "hors d'un objet";
         if (misplaced) {
             say("attention : bloc %04x a l'octet %d %s, ignore\n", id, p, misplaced);
-            if (cut) return 0;
+            if (cut) return;
             p = chunkEnd;
             continue;
         }
@@ -340,7 +341,7 @@ int readChunks(int32_t start, int32_t end) {
                 readChunks(p + 6, chunkEnd);
                 break;
             case 0x3D3D:  // scene data
-                resetScene();
+                resetSceneCounts();
                 readChunks(p + 6, chunkEnd);
                 break;
             case 0xAFFF:
@@ -383,8 +384,7 @@ int readChunks(int32_t start, int32_t end) {
                 break;
         }
         --depth;
-        if (cut) return 0;
+        if (cut) return;
         p = chunkEnd;
     }
-    return 0;
 }

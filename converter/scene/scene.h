@@ -1,22 +1,28 @@
 // Scene tables: the whole scene of one run, in fixed-capacity static tables
-// filled once by the chunk reader and consumed in place by the writers.
+// filled once by the chunk reader, then cleaned object by object (clean/)
+// and read by the writers (write/), which change nothing in them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "project/mappaths.h"
 
 constexpr int kMaxMaterials = 256;
 constexpr int kMaxObjects = 10000;
 constexpr int kMaxVertices = 100000;
 constexpr int kMaxFaces = 100000;
 constexpr int kSceneBytes = 2000000;
-constexpr int kNameChars = 32;   // 31 characters and the terminator
-constexpr int kPathChars = 256;  // 255 characters and the terminator
+constexpr int kNameChars = 32;  // 31 characters and the terminator
 
 struct SceneMaterial {
     char name[kNameChars];
     char mapName[kPathChars];
-    char mapFirstChar;
-    int32_t written;
+    // The texture's name in the file starts with '_': a transparent
+    // texture (its block says so).
+    bool transparentMap;
+    // A face has named the material: its block is in usedMaterials.
+    bool used;
     int32_t color;         // 0xRRGGBB
     int32_t transparency;  // 0..255
     int32_t flags;         // 0x80: two-sided
@@ -37,13 +43,16 @@ struct SceneObject {
 struct SceneVertex {
     int32_t x, y, z;  // Y-up: the file's x, z, y
     int16_t u, v;     // texture coordinates in 1/256
+    // Set by the cleaning (clean/): the vertex's number in its mesh block.
+    // The object's distinct positions are numbered in the order they first
+    // occur; a vertex at a position met before has that position's number.
     int32_t merged;
 };
 
 // Corners are global vertex indices. They are kept in 32 bits so that every
 // vertex up to the table's capacity can be referenced.
 struct SceneFace {
-    int16_t flags;      // 1 when read, | material flags; 0x08 quad; -1 removed or written
+    int16_t flags;      // 1 when read, | material flags; 0x08 quad; -1 removed
     int16_t edgeFlags;  // 4: corner0-corner1 visible, 2: corner1-corner2, 1: corner2-corner0
     int32_t material;
     int32_t corner0, corner1, corner2, corner3;
@@ -67,11 +76,24 @@ extern SceneVertex vertices[kMaxVertices];
 extern SceneFace faces[kMaxFaces];
 extern int32_t materialCount, objectCount, vertexTotal, faceTotal;
 
+// The materials that faces name, in the order a face first names them:
+// the order of the material blocks in the .m3d file. The texture reference
+// of the block is made when the material is first named.
+struct UsedMaterial {
+    int32_t material;
+    // empty without a texture; may be longer than a texture path when it
+    // comes from the current directory joined to a relative one
+    std::string textureReference;
+};
+extern UsedMaterial usedMaterials[kMaxMaterials];
+extern int32_t usedMaterialCount;
+
 extern int32_t materialsWritten, meshesWritten;
 extern int32_t verticesWritten, verticesInput;
 extern int32_t polygonsWritten, facesInput;
 
-// Zeroes the counts and the statistics (the records stay as they are).
+// Zeroes the counts, the used materials and the statistics (the records
+// stay as they are).
 void resetSceneCounts();
 
 // Large scenes: from kLargeSceneBytes of scene file on, the tables fill
@@ -80,7 +102,7 @@ void resetSceneCounts();
 // those faults are most of the run time of a large scene in a fresh process.
 // Smaller scenes keep ordinary pages, since a huge page is cleared whole on
 // first use (bench/run.sh measures both sides). The large tables start on a
-// kLargeTableAlign boundary (driver/files.h).
+// kLargeTableAlign boundary (platform/files.h).
 constexpr int32_t kLargeSceneBytes = 150000;
 // Advises the scene tables when sceneSize makes the scene large.
 void prepareSceneTables();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "scene/scene.h"
+#include "write/meshfile.h"
 #include "scene_builder.h"
 #include "support.h"
 
@@ -59,7 +60,7 @@ TEST(SceneReader, MaterialProperties) {
         EXPECT_EQ(c.color, materials[0].color);
         EXPECT_EQ(c.transparency, materials[0].transparency);
         EXPECT_EQ(c.flags, materials[0].flags);
-        EXPECT_EQ(0, materials[0].written);
+        EXPECT_FALSE(materials[0].used);
     }
 }
 
@@ -77,8 +78,10 @@ TEST(SceneReader, TextureNamesAreResolvedAndRenamed) {
     EXPECT_STREQ("SKY.JPG", materials[1].mapName);
     EXPECT_STREQ("PIC.Jpg", materials[2].mapName);
     EXPECT_EQ(dir / "MAPS/_grid.bmp", materials[3].mapName);
-    EXPECT_EQ('_', materials[3].mapFirstChar);
-    EXPECT_EQ('W', materials[0].mapFirstChar);
+    // a transparent texture is told by its name in the file, before it is found
+    EXPECT_TRUE(materials[3].transparentMap);
+    EXPECT_FALSE(materials[0].transparentMap);
+    EXPECT_FALSE(materials[1].transparentMap);
     EXPECT_STREQ("ab", materials[4].mapName);
     EXPECT_NE(std::string::npos, r.console.find("map SKY.JPG not found\n"));
 }
@@ -127,11 +130,19 @@ TEST(SceneReader, FaceMaterialGroups) {
     EXPECT_EQ(0, faces[0].material);
     EXPECT_EQ(1 | 0x80, faces[0].flags);
     EXPECT_EQ(0, faces[2].material);
-    EXPECT_EQ(1, materials[0].written);
-    EXPECT_EQ(1, materials[1].written);
-    EXPECT_EQ(0, materials[2].written);  // named before it was defined
-    // blocks in order of first use, each once
-    EXPECT_EQ("material blue {\ncolor c0c0c0\ntype LIGHT\n}\nmaterial red {\ncolor c0c0c0\ntype LIGHT\n}\n", r.meshText);
+    EXPECT_TRUE(materials[0].used);
+    EXPECT_TRUE(materials[1].used);
+    EXPECT_FALSE(materials[2].used);  // named before it was defined
+    // the reader records the order of first use; the blocks follow it
+    ASSERT_EQ(2, usedMaterialCount);
+    EXPECT_EQ(1, usedMaterials[0].material);
+    EXPECT_EQ(0, usedMaterials[1].material);
+    // reading writes nothing; the blocks follow in order of first use, each once
+    EXPECT_EQ("", r.meshText);
+    ReadResult blocks = captureOutput([] { writeMaterialBlocks(); });
+    EXPECT_EQ("material blue {\ncolor c0c0c0\ntype LIGHT\n}\nmaterial red {\ncolor c0c0c0\ntype LIGHT\n}\n",
+              blocks.meshText);
+    EXPECT_EQ("", blocks.console);
     EXPECT_EQ("mm\nattention : objet a : materiau later inconnu a ce point du fichier, ses faces restent sans materiau\n",
               r.console);
 }

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "driver/run.h"
-#include "export/meshfile.h"
+#include "run/run.h"
+#include "scene/chunks.h"
+#include "scene/scene.h"
 #include "scene_builder.h"
 #include "support.h"
 
@@ -223,7 +224,13 @@ TEST(CommandLine, VexaRuleOnThePathMadeAbsolute) {
     writeFile(dir / "vexa/demo/brick.tga", "x");
     writeFile(dir / "plain/house.3ds", texturedScene("BRICK.TGA"));
     writeFile(dir / "plain/brick.tga", "x");
-    struct Case { const char* folder; std::string arg; std::string texture; bool warns; };
+    // a folder deep below vexa/demo: the reference, made from the current
+    // folder, is longer than any texture path the scene can hold
+    std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c');
+    fs::create_directories(dir / ("vexa/demo/" + deep));
+    writeFile(dir / ("vexa/demo/" + deep + "/house.3ds"), texturedScene("BRICK.TGA"));
+    writeFile(dir / ("vexa/demo/" + deep + "/brick.tga"), "x");
+    struct Case { std::string folder; std::string arg; std::string texture; bool warns; };
     const Case cases[] = {
         {"", dir / "vexa/demo/house.prj", "BRICK.bmp", false},
         {"", "vexa/demo/house.prj", "BRICK.bmp", false},
@@ -235,9 +242,13 @@ TEST(CommandLine, VexaRuleOnThePathMadeAbsolute) {
         {"", "plain/house.prj", "plain/BRICK.bmp", true},
         {"plain", "house.prj", "BRICK.bmp", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.folder) + " : " + c.arg);
-        InFolder in(c.folder[0] ? dir / c.folder : dir.path);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+#ifndef _WIN32  // Windows paths stop at 260 characters
+    all.push_back({"vexa/demo/" + deep, "house.prj", deep + "/BRICK.bmp", false});
+#endif
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.folder + " : " + c.arg);
+        InFolder in(!c.folder.empty() ? dir / c.folder : dir.path);
         RunResult r = runConverter(c.arg.c_str());
         EXPECT_EQ(0, r.status);
         std::string m3d = unixLines(readFile(c.arg.substr(0, c.arg.size() - 3) + "m3d"));
@@ -287,12 +298,18 @@ TEST(CommandLine, WarningsAmongProgressMarksStartALine) {
     // The material warning itself, right after the material's mark.
     resetConverter();
     ReadResult r = captureOutput([] {
-        strcpy(materials[0].name, "sky");
-        strcpy(materials[0].mapName, "/maps/SKY.JPG");
-        materials[0].mapFirstChar = 'S';
-        materials[0].color = 1;
-        writeMaterialBlock(0);
-        writeMaterialBlock(0);
+        for (int i = 0; i < 2; ++i) {
+            strcpy(materials[i].name, i ? "sky2" : "sky");
+            strcpy(materials[i].mapName, "/maps/SKY.JPG");
+            materials[i].transparentMap = false;
+            materials[i].used = false;
+            materials[i].color = 1;
+        }
+        materialCount = 2;
+        int32_t flags;
+        findMaterial("sky", &flags);
+        findMaterial("sky2", &flags);
+        findMaterial("sky", &flags);  // named again: no second mark
     });
     EXPECT_EQ("m\n>>WARNING : '/maps/SKY.JPG' is not a Vexa file\nm\n>>WARNING : '/maps/SKY.JPG' is not a Vexa file\n",
               r.console);

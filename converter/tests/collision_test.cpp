@@ -3,7 +3,7 @@
 
 #include "collision/boxes.h"
 #include "collision/obbtree.h"
-#include "driver/run.h"
+#include "run/run.h"
 #include "scene/scene.h"
 #include "scene_builder.h"
 #include "support.h"

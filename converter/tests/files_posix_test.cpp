@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "driver/files.h"
+#include "platform/files.h"
 #include "scene_builder.h"
 #include "support.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "driver/mappaths.h"
-#include "driver/run.h"
+#include "project/mappaths.h"
+#include "run/run.h"
 #include "support.h"
 
 namespace {

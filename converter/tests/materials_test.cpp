@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "driver/run.h"
-#include "export/meshfile.h"
+#include "run/run.h"
+#include "write/meshfile.h"
+#include "scene/chunks.h"
 #include "scene/scene.h"
 #include "support.h"
 
@@ -29,15 +30,28 @@ TEST(VexaRelativePath, DropsEverythingUpToTheDirectoryAfterVexa) {
     }
 }
 
+// Puts one material in the table, as read with a texture whose name in the
+// file starts with first.
 void setMaterial(int i, const char* name, int32_t color, int32_t transparency, const char* map, char first) {
     SceneMaterial& m = materials[i];
     strcpy(m.name, name);
     strcpy(m.mapName, map);
-    m.mapFirstChar = first;
+    m.transparentMap = first == '_';
     m.color = color;
     m.transparency = transparency;
     m.flags = 0;
-    m.written = 0;
+    m.used = false;
+    if (materialCount <= i) materialCount = i + 1;
+}
+
+// A face names the material (its mark and texture reference come then),
+// then its block is written.
+ReadResult useAndWrite(const char* name) {
+    return captureOutput([name] {
+        int32_t flags;
+        findMaterial(name, &flags);
+        writeMaterialBlocks();
+    });
 }
 
 TEST(MaterialBlock, TheThreeForms) {
@@ -54,7 +68,7 @@ TEST(MaterialBlock, TheThreeForms) {
         SCOPED_TRACE(c.name);
         resetConverter();
         setMaterial(0, c.name, c.color, c.transparency, c.map, c.first);
-        ReadResult r = captureOutput([] { writeMaterialBlock(0); });
+        ReadResult r = useAndWrite(c.name);
         EXPECT_EQ(c.block, r.meshText);
         EXPECT_EQ("m", r.console);
         EXPECT_EQ(1, materialsWritten);
@@ -64,7 +78,7 @@ TEST(MaterialBlock, TheThreeForms) {
 TEST(MaterialBlock, UnresolvedTextureIsWrittenWholeWithWarning) {
     resetConverter();
     setMaterial(0, "sky", 0x123456, 0, "SKY.JPG", 'S');
-    ReadResult r = captureOutput([] { writeMaterialBlock(0); });
+    ReadResult r = useAndWrite("sky");
     EXPECT_EQ("material sky {\ncolor 123456\ntexture SKY.JPG\n}\n", r.meshText);
     EXPECT_EQ("m\n>>WARNING : 'SKY.JPG' is not a Vexa file\n", r.console);
 }

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "driver/run.h"
-#include "export/mesh.h"
+#include "run/run.h"
+#include "clean/clean.h"
 #include "scene/scene.h"
 #include "support.h"
 
@@ -26,6 +26,11 @@ int referenceMergeVertices(int object) {
                 vertices[i].merged = j;
         if (vertices[i].merged == i) ++distinct;
     }
+    // the lowest index of each position, then the positions numbered in
+    // the order of those indices
+    int32_t n = 0;
+    for (int32_t i = first; i < end; ++i)
+        vertices[i].merged = vertices[i].merged == i ? n++ : vertices[vertices[i].merged].merged;
     return distinct;
 }
 
@@ -164,10 +169,14 @@ void expectSameMerges(const char* what) {
     int refV = referenceMergeVertices(0), refF = referenceMergeFaces(0);
     Snapshot ref = take(o);
     restore(o, before);
-    int v = mergeVertices(0), f = mergeFaces(0);
+    int refTwoSided = 0;
+    for (const SceneFace& face : ref.f) refTwoSided += face.flags != -1 && (face.flags & 0x80);
+    int twoSided = -1;
+    int v = mergeVertices(0), f = mergeFaces(0, &twoSided);
     Snapshot got = take(o);
     ASSERT_EQ(refV, v);
     ASSERT_EQ(refF, f);
+    ASSERT_EQ(refTwoSided, twoSided);
     for (size_t i = 0; i < ref.v.size(); ++i) ASSERT_EQ(ref.v[i].merged, got.v[i].merged) << "vertex " << i;
     for (size_t i = 0; i < ref.f.size(); ++i) ASSERT_TRUE(sameFace(ref.f[i], got.f[i])) << "face " << i;
 }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "driver/run.h"
-#include "export/mesh.h"
+#include "run/run.h"
+#include "clean/clean.h"
 #include "scene/scene.h"
 #include "scene_builder.h"
 #include "support.h"

@@ -45,6 +45,37 @@ TEST(Run, WholeConsoleOfAConversion) {
     EXPECT_FALSE(fileExists(dir / "house.box"));
 }
 
+// A second scene-data chunk starts the scene over: what the first one held
+// is dropped, the blocks of the materials its faces named with it, so that
+// the materials written are those the statistics count.
+TEST(Run, ASecondSceneDataChunkStartsOver) {
+    Bytes first = material("first") + meshObject("a", kTri, {{0, 1, 2, 7}}, {faceMaterial("first", {0})});
+    struct Case {
+        const char* what;
+        Bytes second;
+        const char* blocks;  // the material blocks of the .m3d file
+        const char* count;
+    };
+    const Case cases[] = {
+        {"second scene without materials", meshObject("b", kTri, {{0, 1, 2, 7}}), "", "#materials= 0\n"},
+        {"second scene with its own",
+         material("second") + meshObject("b", kTri, {{0, 1, 2, 7}}, {faceMaterial("second", {0})}),
+         "material second {\ncolor c0c0c0\ntype LIGHT\n}\n", "#materials= 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        RunResult run;
+        std::string m3d = convertScene(dir, chunk(0x4D4D, chunk(0x3D3D, first) + chunk(0x3D3D, c.second)), &run);
+        EXPECT_EQ(0, run.status);
+        size_t mesh = m3d.find("mesh b {\n");
+        ASSERT_NE(std::string::npos, mesh);
+        EXPECT_EQ(c.blocks, m3d.substr(0, mesh));
+        EXPECT_EQ(std::string::npos, m3d.find("mesh a {"));
+        EXPECT_NE(std::string::npos, m3d.find(c.count));
+    }
+}
+
 TEST(Run, SceneAndProjectArgumentsAreTheSameRun) {
     ScratchDir dir;
     writeFile(dir / "house.3ds", smallScene());

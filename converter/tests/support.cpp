@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/console.h"
-#include "driver/run.h"
+#include "platform/console.h"
+#include "run/run.h"
 
 namespace fs = std::filesystem;
 
@@ -86,9 +86,9 @@ std::string convertScene(const ScratchDir& dir, const std::string& scene, RunRes
 
 #include <cstring>
 
-#include "driver/mappaths.h"
-#include "export/meshfile.h"
-#include "export/textout.h"
+#include "project/mappaths.h"
+#include "write/meshfile.h"
+#include "write/textout.h"
 #include "scene/chunks.h"
 #include "scene/scene.h"
 

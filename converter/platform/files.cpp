@@ -1,10 +1,10 @@
 // What the two systems share of the converter's file handling.
-#include "driver/files.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "driver/console.h"
+#include "platform/console.h"
 
 static int asciiLower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 

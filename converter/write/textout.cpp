@@ -1,10 +1,9 @@
 // Buffered text output of the .m3d file.
-#include "export/textout.h"
+#include "write/textout.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "export/meshfile.h"
 
 namespace textout {
 
@@ -64,6 +63,7 @@ using textout::buffer;
 using textout::kBufferBytes;
 using textout::used;
 
+FILE* meshFile;
 int meshWriteError;
 
 // Remembers why the first failed write failed.

@@ -1,7 +1,9 @@
 // Texture search paths: the directory of the converted file, then every
-// distinct drive-letter path found in the project file.
+// distinct drive-letter path found in the project file; and the reference
+// by which the .m3d file names a texture found through them.
 #pragma once
-#include "scene/scene.h"
+
+constexpr int kPathChars = 256;  // 255 characters and the terminator
 
 constexpr int kMaxMapPaths = 64;
 constexpr int kProjectScanBytes = 16384;
@@ -28,3 +30,9 @@ int resolveMapName(char* name);
 extern int mapNamesNotFound;
 
 void resetMapPaths();
+
+// The texture reference of a resolved texture path: what follows the
+// directory after the first "/vexa/" segment, or the whole path (with a
+// warning) when there is none. The result points into path, or into a
+// buffer that the next call reuses.
+const char* vexaRelativePath(const char* path);

@@ -1,7 +1,8 @@
 // Vertex and face merging of one object, in time linear in its size.
 //
-// Both merges give exactly the result of the plain scans: a vertex's merged
-// index is the lowest index of the object at the same position, and a
+// Both merges give exactly the result of the plain scans: a vertex's number
+// is that of the lowest index of the object at the same position, the
+// distinct positions being numbered in the order they first occur, and a
 // triangle joins the first earlier face (in index order) that has the same
 // flags and material and holds the shared edge, reversed, as a hidden edge.
 // Hash tables are static and sized once from the object capacity; each
@@ -12,8 +13,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/files.h"
-#include "export/mesh.h"
+#include "clean/clean.h"
+#include "platform/files.h"
+#include "scene/chunks.h"
 #include "scene/scene.h"
 
 namespace {
@@ -132,13 +134,12 @@ int mergeVertices(int object) {
             int32_t& slot = vertexSlots[k];
             if (slot == 0) {  // first at this position
                 slot = i + 1;
-                v.merged = i;
-                ++distinct;
+                v.merged = distinct++;
                 break;
             }
             const SceneVertex& w = vertices[slot - 1];
             if (w.x == v.x && w.y == v.y && w.z == v.z) {
-                v.merged = slot - 1;
+                v.merged = w.merged;
                 break;
             }
         }
@@ -146,42 +147,34 @@ int mergeVertices(int object) {
     return distinct;
 }
 
-namespace {
-
-// A float of a vertex record as its bits, with -0 taken as 0 so that equal
-// values give equal bits.
-uint32_t floatBits(int32_t at) {
-    uint32_t b = (uint32_t)sceneData[at] | (uint32_t)sceneData[at + 1] << 8 | (uint32_t)sceneData[at + 2] << 16 |
-                 (uint32_t)sceneData[at + 3] << 24;
-    return b == 0x80000000u ? 0 : b;
-}
-
-bool sameRecord(int32_t a, int32_t b) {
-    if (memcmp(sceneData + a, sceneData + b, 12) == 0) return true;  // the usual exact repeat
-    return floatBits(a) == floatBits(b) && floatBits(a + 4) == floatBits(b + 4) && floatBits(a + 8) == floatBits(b + 8);
-}
-
-}  // namespace
-
 int positionsLostToTruncation(int object) {
     const SceneObject& o = objects[object];
     if (o.vertexRecords == 0) return -1;
+    // The vertex first at each numbered position: the one a vertex of that
+    // number was merged into. A vertex is the first of its number when no
+    // earlier one took that number.
+    static int32_t firstAt[kMaxObjectVertices];
+    int32_t numbered = 0;
+    for (int32_t i = o.firstVertex; i < o.firstVertex + o.vertexCount; ++i)
+        if (vertices[i].merged == numbered) firstAt[numbered++] = i;
     // Positions equal in the file stay equal once truncated, so every
     // truncated position holds one or more file positions. A vertex whose
     // file position is that of the vertex it was merged into adds none;
     // only the others are hashed, which most objects have none of.
-    auto record = [&](int32_t vertex) { return o.vertexRecords + 12 * (vertex - o.firstVertex); };
     uint32_t others = 0;
-    for (int32_t i = o.firstVertex; i < o.firstVertex + o.vertexCount; ++i)
-        if (vertices[i].merged != i && !sameRecord(record(i), record(vertices[i].merged))) ++others;
+    for (int32_t i = o.firstVertex; i < o.firstVertex + o.vertexCount; ++i) {
+        int32_t first = firstAt[vertices[i].merged];
+        if (first != i && !sameFilePosition(o, i, first)) ++others;
+    }
     if (others == 0) return 0;
     vertexMask = startTable(vertexSlots, others, kVertexSlots);
     int lost = 0;
     for (int32_t i = o.firstVertex; i < o.firstVertex + o.vertexCount; ++i) {
-        if (vertices[i].merged == i) continue;
-        int32_t at = record(i);
-        if (sameRecord(at, record(vertices[i].merged))) continue;
-        uint32_t h = mix(floatBits(at) * 0x9E3779B1U ^ mix(floatBits(at + 4) ^ mix(floatBits(at + 8))));
+        int32_t first = firstAt[vertices[i].merged];
+        if (first == i || sameFilePosition(o, i, first)) continue;
+        uint32_t bits[3];
+        filePosition(o, i, bits);
+        uint32_t h = mix(bits[0] * 0x9E3779B1U ^ mix(bits[1] ^ mix(bits[2])));
         for (uint32_t k = h & vertexMask;; k = (k + 1) & vertexMask) {
             int32_t& slot = vertexSlots[k];
             if (slot == 0) {  // a file position not met before
@@ -189,7 +182,7 @@ int positionsLostToTruncation(int object) {
                 ++lost;
                 break;
             }
-            if (sameRecord(record(slot - 1), at)) break;
+            if (sameFilePosition(o, slot - 1, i)) break;
         }
     }
     return lost;
@@ -198,7 +191,7 @@ int positionsLostToTruncation(int object) {
 // Number of hidden edges for each edge-flag value.
 static const uint8_t kHiddenEdges[8] = {3, 2, 2, 1, 2, 1, 1, 0};
 
-int mergeFaces(int object) {
+int mergeFaces(int object, int* twoSidedLeft) {
     const SceneObject& o = objects[object];
     uint32_t hidden = 0;
     for (int32_t i = o.firstFace; i < o.firstFace + o.faceCount; ++i) hidden += kHiddenEdges[faces[i].edgeFlags & 7];
@@ -206,6 +199,10 @@ int mergeFaces(int object) {
     edgeKeyCount = 0;
     edgeNodeCount = 0;
     int count = o.faceCount;
+    // A joined pair has the flags of each of its triangles: a quad leaves
+    // as many two-sided faces as there were, and only a triangle that stays
+    // alone adds one (until a later face absorbs it).
+    int twoSided = 0;
     for (int32_t i = o.firstFace; i < o.firstFace + o.faceCount; ++i) {
         SceneFace& f = faces[i];
         const int32_t c[3] = {f.corner0, f.corner1, f.corner2};
@@ -242,7 +239,9 @@ int mergeFaces(int object) {
         if (!(f.edgeFlags & 4)) addHiddenEdge(i, c[0], c[1]);
         if (!(f.edgeFlags & 2)) addHiddenEdge(i, c[1], c[2]);
         if (!(f.edgeFlags & 1)) addHiddenEdge(i, c[2], c[0]);
+        twoSided += (f.flags & kFaceTwoSided) != 0;
     }
+    if (twoSidedLeft) *twoSidedLeft = twoSided;
     return count;
 }
 

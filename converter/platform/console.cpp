@@ -1,5 +1,5 @@
 // Console output and the capacity stop.
-#include "driver/console.h"
+#include "platform/console.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -9,8 +9,10 @@
 // the arguments were refused.
 int runZorvex(int argc, char** argv);
 
-// Reads the scene image in sceneBuffer and writes its materials, meshes and
-// collision tree to the open meshFile; collision boxes are left in their
+// Converts the scene image (sceneData): reads it into the scene tables,
+// writes the blocks of the materials its faces name to the open meshFile,
+// then cleans each object and writes its mesh block or builds its collision
+// volume, and writes the collision tree. Collision boxes are left in their
 // table for the boxes file. Throws ConversionStopped past a capacity.
 void convertLoadedScene();
 

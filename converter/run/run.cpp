@@ -1,5 +1,5 @@
 // The run sequence of zorvex.
-#include "driver/run.h"
+#include "run/run.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,16 +8,17 @@
 #include <vector>
 #include <vexa_version.h>
 
+#include "clean/clean.h"
 #include "collision/boxes.h"
 #include "collision/obbtree.h"
-#include "driver/console.h"
-#include "driver/files.h"
-#include "driver/mappaths.h"
-#include "export/mesh.h"
-#include "export/meshfile.h"
-#include "export/textout.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "project/mappaths.h"
 #include "scene/chunks.h"
 #include "scene/scene.h"
+#include "write/boxfile.h"
+#include "write/meshfile.h"
+#include "write/textout.h"
 
 // Lets go of the scene image (the file mapping, if any).
 static void releaseScene() {
@@ -45,10 +46,24 @@ void convertLoadedScene() {
     resetChunkReader();
     prepareSceneTables();
     prepareMergeTables();
+    boxCount = 0;
+    orientedBoxCount = 0;
     orientedBoxList = -1;
+    // read: the scene tables, and the materials in the order faces name them
     readChunks(0, sceneSize);
-    for (int i = 0; i < objectCount; ++i) exportObject(i);
-    if (orientedBoxList != -1) writeCollisionTree(orientedBoxList);
+    writeMaterialBlocks();
+    // clean each object, then write it or build its collision volume
+    for (int i = 0; i < objectCount; ++i) {
+        CleanedObject c = cleanObject(i);
+        if (!c.wellFormed) continue;
+        if (c.kind == KindOrdinary)
+            writeMeshBlock(c);
+        else if (c.kind == KindBox)
+            buildCollisionBox(i);
+        else
+            buildOrientedBox(i, c.center.x, c.center.y, c.center.z);
+    }
+    if (orientedBoxList != -1) writeCollisionTree(buildCollisionTree(orientedBoxList));
 }
 
 // The argument is the one file-name buffer: its last three characters are

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "driver/files.h"
+#include "platform/files.h"
 
 FILE* openInput(const char* path) { return fopen(path, "rb"); }
 

@@ -12,7 +12,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "driver/files.h"
+#include "platform/files.h"
 
 // The path with each component replaced by the directory entry that
 // matches it ignoring case; empty when some component has no match.

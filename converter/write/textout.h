@@ -3,7 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+// Open from the creation of the .m3d file to the statistics trailer.
+extern FILE* meshFile;
 
 namespace textout {
 constexpr size_t kBufferBytes = 1 << 16;
