@@ -265,6 +265,25 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     return new PlatFile{f};
 }
 
+std::FILE* platOpenLogFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file named");
+        return nullptr;
+    }
+    struct stat st;
+    int fd = openRegular(AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0600, &st);
+    if (fd < 0) {
+        if (errno == ELOOP) failWith("a symbolic link, never written through");
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "a");
+    if (!f) {
+        failErrno();
+        close(fd);
+    }
+    return f;
+}
+
 int platFileSync(PlatFile* file) {
     if (!file || std::fflush(file->stream) != 0 || fsync(fileno(file->stream)) != 0) return failErrno();
     return 0;

@@ -66,6 +66,40 @@ int failLastError() {
 
 const char* platFailureText() { return lastFailure.c_str(); }
 
+std::FILE* platOpenLogFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file named");
+        return nullptr;
+    }
+    // no security attributes: the handle is not inherited; a reparse point
+    // is opened itself, and then refused
+    HANDLE h = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        failLastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(h);
+        failWith("not a regular file");
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(h);
+        failWith("cannot open the file");
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "a");
+    if (!f) {
+        _close(fd);
+        failWith("cannot open the file");
+    }
+    return f;
+}
+
 PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     DWORD attributes = GetFileAttributesA(path);

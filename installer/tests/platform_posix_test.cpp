@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -462,4 +463,54 @@ TEST(TerminalText, ButtonsInTheUsersLanguage) {
     EXPECT_EQ(std::string("French"), terminalTextsFor(0x080C).language);  // Belgian French is French
     EXPECT_EQ(std::string("English"), terminalTextsFor(0x0413).language);
     EXPECT_EQ("Num\xC3\xA9ro (de 1 \xC3\xA0 3)", fillText(terminalTextsFor(0x040C).numberPrompt, "3"));
+}
+
+// The install log's file: a regular file only, opened at once (a pipe with no
+// reader or with one, a device), never through a link (the file it names
+// stays as it was), created private to the user whatever the umask, kept
+// when there, and never inherited by a started program.
+TEST_F(PosixPlatformTest, LogFileIsARegularFileOfTheUsersOwnNeverThroughALinkNorInherited) {
+    Deadline deadline(20);
+    std::string fifo = dir + "/fifo", target = dir + "/target.txt", link = dir + "/link.log";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::ofstream(target) << "kept";
+    ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+    ASSERT_EQ(0, symlink((dir + "/none").c_str(), (dir + "/dangling.log").c_str()));
+    for (const std::string& refused : {fifo, link, dir + "/dangling.log", std::string("/dev/full"), dir}) {
+        SCOPED_TRACE(refused);
+        std::FILE* f = platOpenLogFile(refused.c_str());
+        EXPECT_EQ(nullptr, f);
+        if (f) std::fclose(f);
+        EXPECT_STRNE("", platFailureText());
+    }
+    EXPECT_EQ("kept", readAll(target));
+    struct stat st;
+    EXPECT_NE(0, lstat((dir + "/none").c_str(), &st)) << "a file was made through the dangling link";
+    // a reader on the pipe: still not a regular file
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(nullptr, platOpenLogFile(fifo.c_str()));
+    close(reader);
+
+    mode_t old = umask(022);
+    std::string fresh = dir + "/setup.log";
+    std::FILE* f = platOpenLogFile(fresh.c_str());
+    umask(old);
+    ASSERT_NE(nullptr, f);
+    int flags = fcntl(fileno(f), F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << "a started program inherits the log";
+    EXPECT_EQ(0, fcntl(fileno(f), F_GETFL) & O_NONBLOCK);
+    std::fputs("one\n", f);
+    std::fclose(f);
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    // an existing log is appended to, its mode as it was
+    chmod(fresh.c_str(), 0640);
+    f = platOpenLogFile(fresh.c_str());
+    ASSERT_NE(nullptr, f);
+    std::fputs("two\n", f);
+    std::fclose(f);
+    EXPECT_EQ("one\ntwo\n", readAll(fresh));
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
 }

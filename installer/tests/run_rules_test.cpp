@@ -3,13 +3,21 @@
 // UTF-8.
 #include "command_fixture.h"
 #include "base/log.h"
+#include "frame/installlog.h"
 #include "frame/startup.h"
 #include "platform/recording/recording.h"
 #include "platform/system.h"
 #include "script/runstate.h"
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Runs C:\setup\setup.ini as the program does and gives the exit status.
@@ -226,6 +234,38 @@ TEST(InstallLog, LineBreaksStayInsideTheirLine) {
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ("text one\\ntwo\\nthree", logged[0]);
 }
+
+#ifndef _WIN32
+// A log that cannot be written any more (a file-size limit stands for a full
+// disk): said once on standard error, the run goes on, and its exit status
+// stays its own (the log is a record for support, not the person's work).
+TEST_F(RunRules, ALogThatCannotBeWrittenIsSaidOnceAndLeavesTheExitStatus) {
+    char dir[] = "/tmp/setup-log-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    std::string path = std::string(dir) + "/setup.log";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {512, 512};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+        if (openInstallLog(path.c_str(), nullptr) != 0) _exit(101);
+        std::string script = "[Setup]\n";
+        for (int i = 0; i < 40; i++) script += "AppendFile \"line\" \"C:\\out.txt\"\n";
+        int status = runScript(script);
+        closeInstallLog(status);
+        int said = 0;
+        for (const std::string& d : recording::diagnostics())
+            said += d.find("setup.log (SETUP_LOG) cannot be written: File too large") != std::string::npos;
+        _exit(status * 10 + said);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status)) << "tens: the run's exit status; ones: how often the write error was said";
+}
+#endif
 
 // Script and language files in UTF-8 with a byte-order mark: the header after
 // the mark is found, and the texts are made ready for display (the recording

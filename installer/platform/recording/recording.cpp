@@ -368,6 +368,13 @@ int platFileSync(PlatFile* file) {
 
 const char* platFailureText() { return st().failure.c_str(); }
 
+// The install log is a file of the host, outside the recorded drives.
+std::FILE* platOpenLogFile(const char* path) {
+    std::FILE* f = path && *path ? std::fopen(path, "a") : nullptr;
+    st().failure = f ? "" : "cannot be opened";
+    return f;
+}
+
 static Node* fileNode(PlatFile* f) {
     if (f->node && f->erased == erasures) return f->node;
     auto it = st().nodes.find(f->key);
