@@ -55,7 +55,9 @@ int platRunAndWait(const char* program, const char* commandLine, int* exitCode);
 struct PlatLibrary;
 // Loads a library; nullptr when it cannot be loaded. posix: a name that ends
 // in ".dll" and cannot be loaded is tried again ending in ".so"; a bare name
-// of a file in the current directory is that file.
+// of a file in the current directory is that file; a name that leads to
+// anything but a regular file (a pipe, a device, a folder) fails at once,
+// never waited on.
 PlatLibrary* platLoadLibrary(const char* path);
 // Calls the entry point of that exact name, which takes no argument (what it
 // returns is not used): 1 when called, 0 when the library has none.

@@ -367,6 +367,10 @@ struct PlatLibrary {
 namespace {
 void* openLibrary(const char* windowsPath) {
     std::string p = hostPath(windowsPath);
+    // anything there that is not a regular file (a pipe, a device, a folder)
+    // is refused before the loader opens it: it would wait on a pipe
+    struct stat st;
+    if (stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
     // a bare name is searched by the loader; a file of that name here is this file
     if (p.find('/') == std::string::npos && isRegularFile(p)) p = "./" + p;
     return dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
