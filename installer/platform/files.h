@@ -96,6 +96,11 @@ int platMoveFile(const char* from, const char* to);
 // Why the last failed file operation of this layer failed, in a few words
 // ("not a regular file", "No space left on device"); "" when not known.
 const char* platFailureText();
+// After a failed deletion (platDeleteFile, platRemoveDir and their tree
+// forms): 1 when the entry stays as deletions mean it to, a read-only file,
+// or on Windows a file or folder in use that goes at the next restart; 0
+// when it could not be deleted (a folder that may not be changed, an error).
+int platLeftByDesign();
 
 // ---- listings
 // One entry of a directory listing. isLink: a symbolic link, junction or

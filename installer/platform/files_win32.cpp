@@ -45,9 +45,13 @@ const char* platEnv(const char* name) { return std::getenv(name); }
 namespace {
 // Why the last failed operation failed, for platFailureText.
 std::string lastFailure;
+// The last failed deletion left a read-only file, or one that goes at the
+// next restart.
+bool leftByDesign = false;
 
 int failWith(const char* why) {
     lastFailure = why;
+    leftByDesign = false;
     return -1;
 }
 // The system's words for the last error.
@@ -58,6 +62,7 @@ int failLastError() {
                              sizeof text, nullptr);
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) n--;
     lastFailure.assign(text, n);
+    leftByDesign = false;
     if (lastFailure.empty()) lastFailure = "error " + std::to_string(error);
     SetLastError(error);
     return -1;
@@ -65,6 +70,8 @@ int failLastError() {
 }  // namespace
 
 const char* platFailureText() { return lastFailure.c_str(); }
+
+int platLeftByDesign() { return leftByDesign ? 1 : 0; }
 
 std::FILE* platOpenLogFile(const char* path) {
     if (!path || !*path) {
@@ -332,7 +339,15 @@ int unloggedDeleteFile(const char* path) {
     }
     DWORD error = GetLastError();
     int result = failLastError();
-    if (deleteAtRestart(path, error, false) == 0) failWith("in use: Windows deletes it at the next restart");
+    DWORD attributes = GetFileAttributesA(path);
+    if (deleteAtRestart(path, error, false) == 0) {
+        failWith("in use: Windows deletes it at the next restart");
+        leftByDesign = true;
+    } else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+               !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        failWith("read-only");
+        leftByDesign = true;
+    }
     return result;
 }
 
@@ -340,7 +355,10 @@ int unloggedRemoveDir(const char* path) {
     if (RemoveDirectoryA(path)) return 0;
     DWORD error = GetLastError();
     int result = failLastError();
-    if (deleteAtRestart(path, error, true) == 0) failWith("in use: Windows removes it at the next restart");
+    if (deleteAtRestart(path, error, true) == 0) {
+        failWith("in use: Windows removes it at the next restart");
+        leftByDesign = true;
+    }
     return result;
 }
 

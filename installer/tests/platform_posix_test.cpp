@@ -514,3 +514,72 @@ TEST_F(PosixPlatformTest, LogFileIsARegularFileOfTheUsersOwnNeverThroughALinkNor
     ASSERT_EQ(0, stat(fresh.c_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777);
 }
+
+// A tree deletion that cannot delete everything it was to delete (a folder
+// the user may not change; its parent for a root that is a link) fails and
+// says what it left, never that it removed it; a read-only file, which
+// deletions leave on purpose, does not make it fail. As an unprivileged user:
+// root may change any folder.
+TEST_F(PosixPlatformTest, ATreeDeletionThatLeavesFilesFailsAndSaysSo) {
+    struct DeletionCase {
+        const char* name;
+        int (*remove)(const std::string& root);
+        int result;              // of the deletion
+        const char* remaining;   // what must still be there, below root
+        const char* said;        // in its words on standard error ("" for nothing)
+    };
+    static const DeletionCase cases[] = {
+        {"locked subfolder", [](const std::string& r) { return DeleteTree(r.c_str(), nullptr); }, -1, "locked/a.txt",
+         "Deltree: cannot delete "},
+        {"locked folder's files", [](const std::string& r) { return DeleteFilesIn((r + "/locked").c_str(), nullptr); },
+         -1, "locked/a.txt", "DeleteAllFiles: cannot delete "},
+        {"read-only file", [](const std::string& r) { return DeleteTree(r.c_str(), "ro"); }, 0, "ro/kept.txt", ""},
+        {"read-only file among files",
+         [](const std::string& r) { return DeleteFilesIn((r + "/ro").c_str(), nullptr); }, 0, "ro/kept.txt", ""},
+        {"link in a locked folder", [](const std::string& r) { return DeleteTree((r + "/locked").c_str(), "link"); },
+         -1, "locked/link", "is a link that cannot be deleted"},
+    };
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string root = dir + "/tree", said = dir + "/said.txt";
+        std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + root + "'").c_str());
+        mkdir(root.c_str(), 0755);
+        mkdir((root + "/locked").c_str(), 0755);
+        mkdir((root + "/ro").c_str(), 0755);
+        std::ofstream(root + "/top.txt") << "t";
+        std::ofstream(root + "/locked/a.txt") << "a";
+        std::ofstream(root + "/locked/b.txt") << "b";
+        std::ofstream(root + "/ro/kept.txt") << "k";
+        std::ofstream(root + "/ro/gone.txt") << "g";
+        ASSERT_EQ(0, symlink("/tmp", (root + "/locked/link").c_str()));
+        if (geteuid() == 0) {
+            ASSERT_EQ(0, std::system(("chown -R 65534:65534 '" + dir + "' && chmod 755 '" + dir + "'").c_str()));
+        }
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+            chmod((root + "/ro/kept.txt").c_str(), 0444);
+            chmod((root + "/locked").c_str(), 0555);
+            int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 2) < 0) _exit(101);
+            int result = c.remove(root);
+            chmod((root + "/locked").c_str(), 0755);
+            _exit(result == c.result ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the deletion's result is not " << c.result;
+        struct stat st;
+        EXPECT_EQ(0, lstat((root + "/" + c.remaining).c_str(), &st)) << c.remaining << " is gone";
+        std::string words = readAll(said);
+        if (*c.said) {
+            EXPECT_NE(std::string::npos, words.find(c.said)) << words;
+            EXPECT_NE(std::string::npos, words.find("left in place")) << words;
+        } else {
+            EXPECT_EQ("", words);
+        }
+        EXPECT_EQ(std::string::npos, words.find("removed")) << words;
+    }
+}

@@ -69,6 +69,7 @@ struct State {
     std::map<PlatSocket, int> openSockets;  // open sockets and their bound port (0: none)
     PlatSocket nextSocket = 100;
     std::string failure;  // platFailureText
+    bool leftByDesign = false;  // platLeftByDesign
 };
 State* state = nullptr;
 unsigned long erasures = 0;  // nodes erased (or all of them, by reset): an open file's node may be gone
@@ -138,6 +139,7 @@ bool parentIsDir(const std::string& key) {
 
 int record(int result, const std::string& call) {
     st().calls.push_back(call + " = " + std::to_string(result));
+    st().leftByDesign = false;
     return result;
 }
 
@@ -367,6 +369,7 @@ int platFileSync(PlatFile* file) {
 }
 
 const char* platFailureText() { return st().failure.c_str(); }
+int platLeftByDesign() { return st().leftByDesign ? 1 : 0; }
 
 // The install log is a file of the host, outside the recorded drives.
 std::FILE* platOpenLogFile(const char* path) {
@@ -536,7 +539,12 @@ int platClearAttributes(const char* path) {
 int unloggedDeleteFile(const char* path) {
     std::string call = std::string("deleteFile(") + q(path) + ")";
     Node* n = path ? find(path) : nullptr;
-    if (!n || (n->dir && !n->link) || n->readOnly) return record(-1, call);
+    if (!n || (n->dir && !n->link)) return record(-1, call);
+    if (n->readOnly) {
+        record(-1, call);
+        st().leftByDesign = true;  // a read-only file stays, as deletions mean it to
+        return -1;
+    }
     eraseNode(keyOf(path));
     return record(0, call);
 }
