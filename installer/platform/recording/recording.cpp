@@ -942,6 +942,8 @@ int platIsFile(const char* path) {
     return n && !n->dir ? 1 : 0;
 }
 
+int platSearchesProgramsHere() { return 1; }  // as Windows does
+
 char platPathListSeparator() { return ';'; }
 
 int unloggedOpenFile(const char* file, const char* parameters, const char* directory) {
