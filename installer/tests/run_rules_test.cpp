@@ -8,6 +8,7 @@
 #include "platform/recording/recording.h"
 #include "platform/system.h"
 #include "script/runstate.h"
+#include "script/store.h"
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -233,6 +234,26 @@ TEST(InstallLog, LineBreaksStayInsideTheirLine) {
     setLogWriter(nullptr);
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ("text one\\ntwo\\nthree", logged[0]);
+}
+
+// A value made longer and longer (Strcat of a variable onto itself) stops at
+// the limit with a word on each refusal, and the run ends as failed instead
+// of running out of memory.
+TEST_F(RunRules, AValueGrownPastTheLimitIsRefusedAndFailsTheRun) {
+    std::string script = "[Setup]\nset X \"" + std::string(1000, 'x') + "\"\n";
+    for (int i = 0; i < 25; i++) script += "Strcat X X\n";
+    script += "AppendFile \"went on\" \"C:\\out.txt\"\n";
+    // 65,534 characters, which MkStr's two quotes would take past the limit
+    script += "set Y X\nset Z \"" + std::string(767, 'z') + "\"\nStrcat Y Z\nStrcat Y Z\nMkStr Y\n";
+    EXPECT_EQ(1, runScript(script));
+    EXPECT_EQ(64000u, std::string(GetVariable("X")).size());  // six doublings fit
+    EXPECT_EQ(65534u, std::string(GetVariable("Y")).size());
+    EXPECT_EQ("went on\n", recording::content("C:\\out.txt"));
+    int refused = 0;
+    for (const std::string& d : recording::diagnostics())
+        refused += d.find("the value of X would be longer than 65535 characters") != std::string::npos ||
+                   d.find("the value of QTSTR would be longer") != std::string::npos;
+    EXPECT_EQ(19 + 1, refused);
 }
 
 #ifndef _WIN32
