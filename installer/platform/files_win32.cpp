@@ -228,6 +228,8 @@ unsigned platUserLanguage() {
     return GetUserDefaultLangID();
 }
 
+void platProgramFilesNeeded(const char*) {}  // Windows always has it
+
 // ---- file operations
 
 struct PlatDirList {

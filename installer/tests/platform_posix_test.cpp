@@ -2,6 +2,7 @@
 // language, and the file operations where Linux differs from Windows (pipes,
 // links, names holding backslashes, permissions).
 #include "fileops/fileops.h"
+#include "system/sysvars.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/hostpath_posix.h"
@@ -582,4 +583,48 @@ TEST_F(PosixPlatformTest, ATreeDeletionThatLeavesFilesFailsAndSaysSo) {
         }
         EXPECT_EQ(std::string::npos, words.find("removed")) << words;
     }
+}
+
+// On a fresh account (no ~/.local yet) the stand-in for Program Files is
+// made, private to the user, when the system variables are read, so that
+// MkDir PROGRAMFILES\name works as on Windows; a folder the registry names
+// elsewhere is never made. As an unprivileged user: root's stand-in is /opt.
+TEST_F(PosixPlatformTest, TheProgramFilesStandInIsMadePrivateWhenFirstNeeded) {
+    std::string home = dir + "/home", elsewhere = dir + "/elsewhere/pf";
+    mkdir(home.c_str(), 0755);
+    std::ofstream(dir + "/other.reg") << "Windows Registry Editor Version 5.00\n\n"
+                                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n"
+                                         "\"ProgramFilesDir\"=\"" << elsewhere << "\"\n";
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, std::system(("chown -R 65534:65534 '" + dir + "' && chmod 755 '" + dir + "'").c_str()));
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        umask(022);
+        setenv("HOME", home.c_str(), 1);
+        setenv("SETUP_REGISTRY", (dir + "/fresh.reg").c_str(), 1);
+        int failures = 0;
+        SystemVars vars = readSystemVars();
+        std::string programs;
+        for (const auto& v : vars.values)
+            if (v.first == "PROGRAMFILES") programs = v.second;
+        if (programs != home + "/.local/opt\\") failures |= 1;
+        struct stat st;
+        for (const char* made : {"/.local", "/.local/opt"})
+            if (stat((home + made).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 07777) != 0700)
+                failures |= 2;
+        if (platCreateDir((programs + "Vexa").c_str()) != 0) failures |= 4;
+        setenv("SETUP_REGISTRY", (dir + "/other.reg").c_str(), 1);
+        readSystemVars();
+        if (stat((dir + "/elsewhere").c_str(), &st) == 0) failures |= 8;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: PROGRAMFILES is not the stand-in, 2: the stand-in or its parent is "
+                                         "not a private folder, 4: MkDir PROGRAMFILES\\Vexa failed, 8: a folder the "
+                                         "registry names elsewhere was made";
 }

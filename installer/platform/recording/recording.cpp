@@ -774,6 +774,8 @@ void platSystemDir(char* out, int size) { copyOut(out, size, "C:\\WINDOWS\\syste
 void platWindowsDir(char* out, int size) { copyOut(out, size, "C:\\WINDOWS"); }
 void platTempDir(char* out, int size) { copyOut(out, size, "C:\\TEMP\\"); }
 unsigned platUserLanguage() { return st().language; }
+
+void platProgramFilesNeeded(const char*) {}  // as on Windows, it is there
 int platEnableShutdownPrivilege() { return 1; }
 void platRequestRestart() {
     st().restart = true;
