@@ -10,6 +10,7 @@
 #include "../script/commands.h"
 #include "../script/parse.h"
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -23,18 +24,19 @@ std::string plural(int n, const char* one, const char* many) {
 
 // ---- files as setup reads them
 
+// A piece's text lies in its file's text, which holds every piece in order:
+// a large script costs its own size and a few words a piece, no more.
 struct Piece {
-    std::string text;  // at most 1023 characters, with the line feed that ends the line
-    int line;          // the line of the file it comes from
-    bool tail;         // a later piece of a longer line: setup takes it as a line of its own
+    size_t offset;    // where its text starts in the file's text
+    uint32_t length;  // at most 1023 characters, with the line feed that ends the line
+    int line;         // the line of the file it comes from
+    bool tail;        // a later piece of a longer line: setup takes it as a line of its own
 };
 
 // What one piece is to setup.
 struct LineInfo {
-    bool header = false;     // its first non-blank character is "["
+    bool header = false;     // its first non-blank character is "[" (headerNameOf gives the name)
     bool columnOne = false;  // "[" in column one: it ends the section above
-    std::string headerName;
-    std::string firstWord;   // what the skip of If and Else compares
     bool comment = false;    // blank, or ";" first
     bool runs = false;       // inside a section (after a header)
     size_t section = kNone;  // the header of the section it runs in
@@ -50,6 +52,7 @@ enum FileRole { RoleScript, RoleLanguage, RoleData };
 struct ScriptFile {
     std::string name;
     FileRole role = RoleScript;
+    std::string text;  // every piece, in order
     std::vector<Piece> pieces;
     std::vector<LineInfo> lines;
     std::set<std::string> loadedSections;  // lower-case names some Include runs (language files)
@@ -71,7 +74,7 @@ struct Definition {
     std::string text;
 };
 
-bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
+bool readPieces(const std::string& name, std::string& text, std::vector<Piece>& pieces) {
     PlatFile* f = platFileOpen(name.c_str(), "rb");
     if (!f) return false;
     char buffer[kLineBytes];
@@ -79,14 +82,20 @@ bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     bool tail = false;
     int n;
     while ((n = platFileReadPiece(f, buffer, kLineBytes)) > 0) {
-        pieces.push_back({std::string(buffer), line, tail});
+        pieces.push_back({text.size(), static_cast<uint32_t>(n), line, tail});
+        text.append(buffer, static_cast<size_t>(n));
         bool ended = buffer[n - 1] == '\n';
         if (ended) line++;
         // a full piece without its line feed: the line goes on in the next piece
         tail = !ended && n == kLineBytes - 1;
     }
     platFileClose(f);
+    pieces.shrink_to_fit();
     return true;
+}
+
+std::string pieceText(const ScriptFile& file, size_t i) {
+    return file.text.substr(file.pieces[i].offset, file.pieces[i].length);
 }
 
 std::string firstWordOf(const std::string& text) {
@@ -97,6 +106,18 @@ std::string firstWordOf(const std::string& text) {
     return text.substr(start, i - start);
 }
 
+// What the skip of If and Else compares: the first word of the piece.
+std::string firstWordOf(const ScriptFile& file, size_t i) { return firstWordOf(pieceText(file, i)); }
+
+// The name of the section a header piece starts.
+std::string headerNameOf(const ScriptFile& file, size_t i) {
+    std::string text = pieceText(file, i);
+    size_t p = text.find('[');
+    if (p == std::string::npos) return "";
+    size_t end = text.find_first_of("]\n", p + 1);
+    return text.substr(p + 1, (end == std::string::npos ? text.size() : end) - p - 1);
+}
+
 void describeLines(ScriptFile& file) {
     file.lines.assign(file.pieces.size(), LineInfo());
     file.sections.clear();
@@ -104,24 +125,21 @@ void describeLines(ScriptFile& file) {
     file.nextElseOrEndif.assign(file.pieces.size() + 1, kNone);
     file.nextEndif.assign(file.pieces.size() + 1, kNone);
     for (size_t i = file.pieces.size(); i-- > 0;) {
-        std::string word = firstWordOf(file.pieces[i].text);
+        std::string word = firstWordOf(file, i);
         bool endif = textEqualNoCase(word, "Endif");
         file.nextEndif[i] = endif ? i : file.nextEndif[i + 1];
         file.nextElseOrEndif[i] = endif || textEqualNoCase(word, "Else") ? i : file.nextElseOrEndif[i + 1];
     }
     size_t section = kNone;
     for (size_t i = 0; i < file.pieces.size(); i++) {
-        const std::string& text = file.pieces[i].text;
+        const std::string text = pieceText(file, i);
         LineInfo& info = file.lines[i];
-        info.firstWord = firstWordOf(text);
         size_t p = 0;
         while (p < text.size() && isScriptBlank(text[p])) p++;
         if (p < text.size() && text[p] == '[') {
             info.header = true;
             info.columnOne = p == 0;
-            size_t end = text.find_first_of("]\n", p + 1);
-            info.headerName = text.substr(p + 1, (end == std::string::npos ? text.size() : end) - p - 1);
-            file.sections.insert({lowerAsciiText(info.headerName), i});  // the first of a name stays
+            file.sections.insert({lowerAsciiText(headerNameOf(file, i)), i});  // the first of a name stays
             // a header in column one ends the section above; an indented one
             // starts a section only where none runs
             if (info.columnOne || section == kNone) {
@@ -274,10 +292,10 @@ size_t Checker::addFile(const std::string& name, FileRole role) {
     ScriptFile file;
     file.name = name;
     file.role = role;
-    if (!readPieces(name, file.pieces)) return kNone;
+    if (!readPieces(name, file.text, file.pieces)) return kNone;
     file.read = true;
     if (role != RoleData) describeLines(file);
-    files.push_back(file);
+    files.push_back(std::move(file));
     return files.size() - 1;
 }
 
@@ -367,7 +385,7 @@ void Checker::checkPieces(size_t f) {
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const Piece& piece = file.pieces[i];
-        if (piece.tail && !(i > 0 && file.pieces[i - 1].tail) && piece.text != "\n")
+        if (piece.tail && !(i > 0 && file.pieces[i - 1].tail) && pieceText(file, i) != "\n")
             error(f, i,
                   "line longer than 1023 characters: setup reads it in pieces, and takes the text from column 1024 "
                   "on as a line of its own");
@@ -378,16 +396,16 @@ void Checker::checkPieces(size_t f) {
         const LineInfo& info = file.lines[i];
         if (info.header) {
             if (headerSeen && !info.columnOne) {
-                std::string above = file.lines[info.section].headerName;
+                std::string above = headerNameOf(file, info.section);
                 error(f, i,
-                      "indented section header \"[" + info.headerName + "]\" does not end section \"" + above +
+                      "indented section header \"[" + headerNameOf(file, i) + "]\" does not end section \"" + above +
                           "\": setup runs it as a line (an unknown command word) and the lines below it as part of \"" +
                           above + "\"");
             }
-            size_t first = findSection(file, info.headerName);
+            size_t first = findSection(file, headerNameOf(file, i));
             if (first != i)
                 warning(f, i,
-                        "section \"" + info.headerName + "\" comes again: setup finds only the first, at line " +
+                        "section \"" + headerNameOf(file, i) + "\" comes again: setup finds only the first, at line " +
                             std::to_string(lineOf(f, first)));
             headerSeen = true;
             continue;
@@ -404,7 +422,7 @@ void Checker::checkPieces(size_t f) {
 void Checker::checkLine(size_t f, size_t i) {
     const LineInfo& info = files[f].lines[i];
     if (info.unknown) {
-        std::string word = info.firstWord;
+        std::string word = firstWordOf(files[f], i);
         std::string text = "unknown command word \"" + word + "\"";
         if (word[0] == '#' || word.compare(0, 2, "//") == 0) {
             text += "; a comment line starts with \";\"";
@@ -501,10 +519,10 @@ void Checker::checkSections(size_t f) {
 // (and comments) lie between two Endif lines.
 bool Checker::sameEffect(size_t f, size_t stop, size_t target) const {
     const ScriptFile& file = files[f];
-    if (!textEqualNoCase(file.lines[stop].firstWord, "Endif") || !textEqualNoCase(file.lines[target].firstWord, "Endif"))
+    if (!textEqualNoCase(firstWordOf(file, stop), "Endif") || !textEqualNoCase(firstWordOf(file, target), "Endif"))
         return false;
     for (size_t i = stop + 1; i < target; i++)
-        if (!file.lines[i].comment && !textEqualNoCase(file.lines[i].firstWord, "Endif")) return false;
+        if (!file.lines[i].comment && !textEqualNoCase(firstWordOf(file, i), "Endif")) return false;
     return true;
 }
 
@@ -519,7 +537,7 @@ void Checker::checkSkip(size_t f, size_t from, size_t end, size_t target, bool f
     size_t stop = skipTarget(file, from, fromIf);
     if (stop == target || stop == kNone) return;  // as meant, or the If without Endif said already
     std::string skip = fromIf ? "when its condition is 0, setup skips from this If" : "setup skips from this Else";
-    const std::string& word = file.lines[stop].firstWord;
+    const std::string word = firstWordOf(file, stop);
     std::string what = textEqualNoCase(word, "Else") ? "Else" : "Endif";
     if (stop >= end) {
         warning(f, from,
@@ -537,14 +555,14 @@ void Checker::checkSkip(size_t f, size_t from, size_t end, size_t target, bool f
 void Checker::checkBlocks(size_t f, size_t header) {
     const ScriptFile& file = files[f];
     size_t end = sectionEnd(file, header);
-    const std::string& name = file.lines[header].headerName;
+    const std::string name = headerNameOf(file, header);
     struct Block {
         size_t ifLine, elseLine, endifLine;
     };
     std::vector<Block> open, blocks;
     std::map<size_t, size_t> owner;  // an Else or Endif line, and its If line
     for (size_t i = header + 1; i < end; i++) {
-        const std::string& w = file.lines[i].firstWord;
+        const std::string w = firstWordOf(file, i);
         if (file.lines[i].comment) continue;
         if (textEqualNoCase(w, "If")) {
             open.push_back({i, kNone, kNone});
@@ -648,7 +666,7 @@ bool Checker::isDefinedIn(size_t language, const std::string& name) const {
         const Definition& d = definitions[index];
         if (d.file != language) continue;
         size_t section = file.lines[d.piece].section;
-        if (section != kNone && file.loadedSections.count(lowerAsciiText(file.lines[section].headerName))) return true;
+        if (section != kNone && file.loadedSections.count(lowerAsciiText(headerNameOf(file, section)))) return true;
     }
     return false;
 }
