@@ -11,8 +11,10 @@
 #include "../script/parse.h"
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -42,7 +44,9 @@ struct LineInfo {
     size_t section = kNone;  // the header of the section it runs in
     int code = -1;           // the command, -1 for none
     bool unknown = false;
-    std::string token[2];
+    // the argument tokens, in the file's token text (ScriptFile::token)
+    size_t tokenAt[2] = {0, 0};
+    uint32_t tokenLength[2] = {0, 0};
     bool bare[2] = {true, true};
     bool given[2] = {false, false};
 };
@@ -54,6 +58,7 @@ struct ScriptFile {
     FileRole role = RoleScript;
     std::string text;  // every piece, in order
     std::vector<Piece> pieces;
+    std::string tokenText;  // the argument tokens of every line, one after the other
     std::vector<LineInfo> lines;
     std::set<std::string> loadedSections;  // lower-case names some Include runs (language files)
     bool included = false;                 // some Include loads it (language files)
@@ -62,16 +67,42 @@ struct ScriptFile {
     // the first line at or after each line whose first word is Else or Endif,
     // and Endif: where the skips of If and Else stop
     std::vector<size_t> nextElseOrEndif, nextEndif;
-    std::map<std::string, size_t> sections;  // lower-case name: its first header line
+    // the header lines, by name ignoring ASCII case, then in file order: the
+    // first of a name is the one setup finds
+    std::vector<size_t> sections;
+
+    std::string_view tokenView(size_t line, int a) const {
+        return std::string_view(tokenText).substr(lines[line].tokenAt[a], lines[line].tokenLength[a]);
+    }
+    std::string token(size_t line, int a) const { return std::string(tokenView(line, a)); }
+    // The name a header line gives its section (without copying it).
+    std::string_view headerView(size_t line) const {
+        std::string_view piece = std::string_view(text).substr(pieces[line].offset, pieces[line].length);
+        size_t p = piece.find('[');
+        if (p == std::string_view::npos) return std::string_view();
+        size_t end = piece.find_first_of("]\n", p + 1);
+        return piece.substr(p + 1, (end == std::string_view::npos ? piece.size() : end) - p - 1);
+    }
 };
 
+// Compares two texts as their ASCII lower-case forms compare.
+int compareLowerAscii(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 // A variable written by a line: set, Strcat, GetPgmGroup, GetTempFileName.
+// Its name is the line's first token, its text (when literal) the second.
 struct Definition {
     size_t file;
     size_t piece;
-    std::string name;
     bool literal;  // set with a quoted text
-    std::string text;
 };
 
 bool readPieces(const std::string& name, std::string& text, std::vector<Piece>& pieces) {
@@ -110,17 +141,12 @@ std::string firstWordOf(const std::string& text) {
 std::string firstWordOf(const ScriptFile& file, size_t i) { return firstWordOf(pieceText(file, i)); }
 
 // The name of the section a header piece starts.
-std::string headerNameOf(const ScriptFile& file, size_t i) {
-    std::string text = pieceText(file, i);
-    size_t p = text.find('[');
-    if (p == std::string::npos) return "";
-    size_t end = text.find_first_of("]\n", p + 1);
-    return text.substr(p + 1, (end == std::string::npos ? text.size() : end) - p - 1);
-}
+std::string headerNameOf(const ScriptFile& file, size_t i) { return std::string(file.headerView(i)); }
 
 void describeLines(ScriptFile& file) {
     file.lines.assign(file.pieces.size(), LineInfo());
     file.sections.clear();
+    file.tokenText.clear();
     file.firstCD = kNone;
     file.nextElseOrEndif.assign(file.pieces.size() + 1, kNone);
     file.nextEndif.assign(file.pieces.size() + 1, kNone);
@@ -139,7 +165,7 @@ void describeLines(ScriptFile& file) {
         if (p < text.size() && text[p] == '[') {
             info.header = true;
             info.columnOne = p == 0;
-            file.sections.insert({lowerAsciiText(headerNameOf(file, i)), i});  // the first of a name stays
+            file.sections.push_back(i);
             // a header in column one ends the section above; an indented one
             // starts a section only where none runs
             if (info.columnOne || section == kNone) {
@@ -160,11 +186,18 @@ void describeLines(ScriptFile& file) {
         info.unknown = parsed.unknown;
         if (parsed.code == CmdCD && file.firstCD == kNone) file.firstCD = i;
         for (int a = 0; a < 2; a++) {
-            info.token[a] = parsed.token[a] ? parsed.token[a] : "";
+            const char* token = parsed.token[a] ? parsed.token[a] : "";
+            info.tokenAt[a] = file.tokenText.size();
+            info.tokenLength[a] = static_cast<uint32_t>(std::strlen(token));
+            file.tokenText += token;
             info.bare[a] = parsed.bare[a];
-            info.given[a] = !parsed.bare[a] || !info.token[a].empty();
+            info.given[a] = !parsed.bare[a] || *token;
         }
     }
+    file.tokenText.shrink_to_fit();
+    std::stable_sort(file.sections.begin(), file.sections.end(), [&file](size_t a, size_t b) {
+        return compareLowerAscii(file.headerView(a), file.headerView(b)) < 0;
+    });
 }
 
 // Where the section that starts after header ends: the next header in column one.
@@ -177,8 +210,10 @@ size_t sectionEnd(const ScriptFile& file, size_t header) {
 // The header of the section name, as setup finds it: the first header line of
 // that name, ignoring case, indented or not.
 size_t findSection(const ScriptFile& file, const std::string& name) {
-    auto it = file.sections.find(lowerAsciiText(name));
-    return it == file.sections.end() ? kNone : it->second;
+    auto it = std::lower_bound(file.sections.begin(), file.sections.end(), name, [&file](size_t header, const std::string& n) {
+        return compareLowerAscii(file.headerView(header), n) < 0;
+    });
+    return it != file.sections.end() && compareLowerAscii(file.headerView(*it), name) == 0 ? *it : kNone;
 }
 
 // A relative path that setup opens from its working directory (the folder
@@ -231,8 +266,9 @@ class Checker {
     std::vector<ScriptFile> files;
     std::vector<size_t> languages;  // indexes of the language files, by name
     std::vector<Definition> definitions;
-    std::map<std::string, std::vector<size_t>> definitionsOf;  // lower-case name: its definitions
-    std::set<std::string> written;          // lower-case names of variables some line or command writes
+    // the definitions, by name ignoring ASCII case, then in order
+    std::vector<size_t> definitionOrder;
+    std::set<std::string> commandsWrite;  // lower-case names of variables some command writes itself
     std::set<std::string> appended;         // files the script writes with AppendFile
     struct Message {
         size_t file;
@@ -279,7 +315,12 @@ class Checker {
     void checkText(size_t file, size_t piece, const std::string& subject, const std::string& text, int args);
     bool isDefinedIn(size_t language, const std::string& name) const;
     bool definedInScript(const std::string& name) const;
-    const std::vector<size_t>& definitionsNamed(const std::string& name) const;
+    std::vector<size_t> definitionsNamed(const std::string& name) const;
+    std::string_view nameOf(const Definition& d) const { return files[d.file].tokenView(d.piece, 0); }
+    // Whether some line or command writes the variable name.
+    bool written(const std::string& name) const {
+        return commandsWrite.count(lowerAsciiText(name)) || !definitionsNamed(name).empty();
+    }
 };
 
 size_t Checker::fileNamed(const std::string& name) const {
@@ -338,8 +379,8 @@ void Checker::findLanguageFiles() {
 // language file for the word languagefile.
 std::vector<size_t> Checker::includedFiles(size_t file, size_t piece) const {
     const LineInfo& info = files[file].lines[piece];
-    if (info.bare[0]) return textEqualNoCase(info.token[0], "languagefile") ? languages : std::vector<size_t>{};
-    size_t index = fileNamed(info.token[0]);
+    if (info.bare[0]) return textEqualNoCase(files[file].token(piece, 0), "languagefile") ? languages : std::vector<size_t>{};
+    size_t index = fileNamed(files[file].token(piece, 0));
     return index == kNone ? std::vector<size_t>{} : std::vector<size_t>{index};
 }
 
@@ -348,7 +389,7 @@ void Checker::discover(size_t file) {
     for (size_t i = 0; i < files[file].lines.size(); i++) {
         const LineInfo info = files[file].lines[i];
         if (!info.runs || (info.code != CmdInclude && info.code != CmdParseFile) || info.bare[0]) continue;
-        const std::string& name = info.token[0];
+        const std::string name = files[file].token(i, 0);
         if (!isRelativePath(name)) continue;
         size_t known = fileNamed(name);
         if (known == kNone) {
@@ -369,14 +410,16 @@ void Checker::collectDefinitions() {
             const CommandRow* row = commandRow(info.code);
             if (row->args[0] == ArgVariable && info.given[0]) {
                 bool literal = info.code == CmdSet && info.given[1] && !info.bare[1];
-                definitionsOf[lowerAsciiText(info.token[0])].push_back(definitions.size());
-                definitions.push_back({f, i, info.token[0], literal, literal ? info.token[1] : ""});
-                written.insert(lowerAsciiText(info.token[0]));
+                definitionOrder.push_back(definitions.size());
+                definitions.push_back({f, i, literal});
             }
-            for (const char* const* v = row->sets; *v; v++) written.insert(lowerAsciiText(*v));
-            if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(info.token[1]));
+            for (const char* const* v = row->sets; *v; v++) commandsWrite.insert(lowerAsciiText(*v));
+            if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(file.token(i, 1)));
         }
     }
+    std::stable_sort(definitionOrder.begin(), definitionOrder.end(), [this](size_t a, size_t b) {
+        return compareLowerAscii(nameOf(definitions[a]), nameOf(definitions[b])) < 0;
+    });
 }
 
 // ---- lines
@@ -459,9 +502,9 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
     for (int a = 0; a < 2; a++) {
         ArgKind kind = row.args[a];
         if (kind == ArgUnused || kind == ArgVariable || kind == ArgWord || !info.given[a]) continue;
-        const std::string& token = info.token[a];
+        const std::string token = files[f].token(i, a);
         if (info.bare[a]) {
-            if (!written.count(lowerAsciiText(token)))
+            if (!written(token))
                 warning(f, i,
                         "the bare word " + token +
                             " names a variable that is never set, so it passes no value; quote it to pass the text");
@@ -493,7 +536,7 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
             }
         }
     }
-    if (info.code == CmdInclude && info.bare[0] && textEqualNoCase(info.token[0], "languagefile")) {
+    if (info.code == CmdInclude && info.bare[0] && textEqualNoCase(files[f].token(i, 0), "languagefile")) {
         if (languages.empty())
             error(f, i, "Include languagefile: there is no setup.<Language>.txt beside setup.ini");
         else if (fileNamed("setup.English.txt") == kNone)
@@ -647,10 +690,12 @@ void Checker::checkSilentBoxes(size_t f, size_t header) {
 
 // ---- message keys
 
-const std::vector<size_t>& Checker::definitionsNamed(const std::string& name) const {
-    static const std::vector<size_t> none;
-    auto it = definitionsOf.find(lowerAsciiText(name));
-    return it == definitionsOf.end() ? none : it->second;
+std::vector<size_t> Checker::definitionsNamed(const std::string& name) const {
+    auto below = [this](size_t d, const std::string& n) { return compareLowerAscii(nameOf(definitions[d]), n) < 0; };
+    auto above = [this](const std::string& n, size_t d) { return compareLowerAscii(n, nameOf(definitions[d])) < 0; };
+    auto first = std::lower_bound(definitionOrder.begin(), definitionOrder.end(), name, below);
+    auto last = std::upper_bound(first, definitionOrder.end(), name, above);
+    return std::vector<size_t>(first, last);
 }
 
 bool Checker::definedInScript(const std::string& name) const {
@@ -725,11 +770,12 @@ void Checker::checkKeys() {
     std::set<std::string> seen;
     for (size_t l : loaded) {
         for (const Definition& d : definitions) {
-            if (d.file != l || !isDefinedIn(l, d.name) || !seen.insert(lowerAsciiText(d.name)).second) continue;
-            if (definedInScript(d.name) || needed.count(lowerAsciiText(d.name))) continue;
+            std::string name(nameOf(d));
+            if (d.file != l || !isDefinedIn(l, name) || !seen.insert(lowerAsciiText(name)).second) continue;
+            if (definedInScript(name) || needed.count(lowerAsciiText(name))) continue;
             for (size_t other : loaded)
-                if (other != l && !isDefinedIn(other, d.name))
-                    error(d.file, d.piece, d.name + " is defined here but not in " + files[other].name);
+                if (other != l && !isDefinedIn(other, name))
+                    error(d.file, d.piece, name + " is defined here but not in " + files[other].name);
         }
     }
 }
@@ -768,14 +814,18 @@ void Checker::checkConversions() {
     for (int r = 0; r < commandCount; r++)
         for (const MessageKey* k = commandTable[r].keys; k->name; k++) expect(k->name, k->args);
     for (const ScriptFile& file : files)
-        for (const LineInfo& info : file.lines)
+        for (size_t i = 0; i < file.lines.size(); i++) {
+            const LineInfo& info = file.lines[i];
             if (info.runs && info.code >= 0)
                 for (int a = 0; a < 2; a++)
                     if (commandRow(info.code)->args[a] == ArgMessage && info.given[a] && info.bare[a])
-                        expect(info.token[a], 0);
+                        expect(file.token(i, a), 0);
+        }
     for (const Definition& d : definitions) {
-        auto it = expected.find(lowerAsciiText(d.name));
-        if (d.literal && it != expected.end()) checkText(d.file, d.piece, "the text of " + d.name, d.text, it->second);
+        std::string name(nameOf(d));
+        auto it = expected.find(lowerAsciiText(name));
+        if (d.literal && it != expected.end())
+            checkText(d.file, d.piece, "the text of " + name, files[d.file].token(d.piece, 1), it->second);
     }
 }
 
@@ -788,10 +838,12 @@ void Checker::checkSetupTypes() {
     for (size_t language : sets) {
         const Definition* defined[10] = {};
         for (const Definition& d : definitions) {
+            std::string name(nameOf(d));
+            if (name.size() != 10 || !textEqualNoCase(name.substr(0, 9), std::string("SETUPTYPE"))) continue;
             bool counts = files[d.file].role == RoleScript || (language != kNone && d.file == language &&
-                                                              isDefinedIn(language, d.name));
-            if (!counts || d.name.size() != 10 || !textEqualNoCase(d.name.substr(0, 9), "SETUPTYPE")) continue;
-            char digit = d.name[9];
+                                                              isDefinedIn(language, name));
+            if (!counts) continue;
+            char digit = name[9];
             if (digit >= '0' && digit <= '9' && !defined[digit - '0']) defined[digit - '0'] = &d;
         }
         for (int n = 1; n < 10; n++) {
@@ -799,7 +851,7 @@ void Checker::checkSetupTypes() {
             int missing = 0;
             while (defined[missing]) missing++;
             warning(defined[n]->file, defined[n]->piece,
-                    defined[n]->name + " is defined but SETUPTYPE" + std::to_string(missing) +
+                    std::string(nameOf(*defined[n])) + " is defined but SETUPTYPE" + std::to_string(missing) +
                         " is not: the setup types must be numbered from SETUPTYPE0 without a gap");
         }
     }
