@@ -27,7 +27,7 @@ cmake --build build-asan -j"$jobs"
 echo "== fuzzing the converter's and the installer's readers (${fuzz_seconds}s each)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DBUILD_TESTING=OFF -DVEXA_FUZZ=ON -DVEXA_SANITIZE=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_scene fuzz_project fuzz_script fuzz_config fuzz_registry
+cmake --build build-fuzz -j"$jobs" --target fuzz_scene fuzz_project fuzz_script fuzz_config fuzz_registry fuzz_answers
 corpus=build-fuzz/corpus
 rm -rf "$corpus" && mkdir -p "$corpus/scene" "$corpus/project"
 build/converter/tests/make_fixtures build-fuzz/fixtures
@@ -35,7 +35,7 @@ find build-fuzz/fixtures converter/tests/regressions -name '*.3ds' -exec cp {} "
 cp /usr/share/assimp/models/3DS/* "$corpus/scene/" 2>/dev/null || true
 find build-fuzz/fixtures converter/tests/regressions -name '*.prj' -exec cp {} "$corpus/project/" \; 2>/dev/null || true
 bash installer/fuzz/make_seeds.sh "$corpus" >/dev/null
-for t in script config registry; do cp installer/fuzz/regressions/$t/* "$corpus/$t/" 2>/dev/null || true; done
+for t in script config registry answers; do cp installer/fuzz/regressions/$t/* "$corpus/$t/" 2>/dev/null || true; done
 fuzz() {   # target corpus [options]: fails on any finding
   local target=$1 dir=$2; shift 2
   local log=build-fuzz/${target##*/}.log
@@ -52,6 +52,7 @@ fuzz converter/fuzz_scene scene -max_len=65536
 fuzz converter/fuzz_project project
 fuzz installer/fuzz_script script -max_len=8192
 fuzz installer/fuzz_config config -max_len=8192
+fuzz installer/fuzz_answers answers -max_len=8192
 # the registry file is written and synced for each input: a memory file system keeps that quick
 TMPDIR=/dev/shm fuzz installer/fuzz_registry registry -max_len=8192 -close_fd_mask=2
 

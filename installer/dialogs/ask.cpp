@@ -14,25 +14,54 @@ struct AnswersFile {
     bool opened = false;
     std::string path;  // empty: no answers file in use
     PlatFile* file = nullptr;
-    int line = 0;
+    long long line = 0;
+    bool utf8 = false;  // it starts with the UTF-8 byte-order mark
 };
 AnswersFile answers;
 
-// The next line that holds an answer, split into kind and answer; false at the end.
-bool nextAnswer(std::string& kind, std::string& text) {
-    char piece[1024];
-    while (platFileReadPiece(answers.file, piece, sizeof piece) > 0) {
-        answers.line++;
-        std::string line = piece;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+std::string where() { return "answers file " + answers.path + ": line " + std::to_string(answers.line); }
+
+// Reads the next whole line (its line end dropped): 1, 0 at the end of the
+// file, -1 (why says so) for a line that holds a NUL byte or is longer than
+// kAnswerLineLimit.
+int readAnswerLine(std::string& line, std::string& why) {
+    line.clear();
+    int c = platFileGetc(answers.file);
+    if (c < 0) return 0;
+    answers.line++;
+    bool tooLong = false, nul = false;
+    for (; c >= 0 && c != '\n'; c = platFileGetc(answers.file)) {
+        if (c == 0) nul = true;
+        if (line.size() <= kAnswerLineLimit) line += static_cast<char>(c);
+        else tooLong = true;  // the rest of it is read, never taken as the next line
+    }
+    if (nul) {
+        why = where() + " holds a NUL byte";
+        return -1;
+    }
+    if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
+    if (tooLong || line.size() > kAnswerLineLimit) {
+        why = where() + " is longer than " + std::to_string(kAnswerLineLimit) + " characters";
+        return -1;
+    }
+    if (answers.utf8) line = platTextFromUtf8(line);
+    return 1;
+}
+
+// The next line that holds an answer, split into kind and answer (its blanks
+// around it dropped): 1, 0 at the end, -1 for a line that cannot be read.
+int nextAnswer(std::string& kind, std::string& text, std::string& why) {
+    std::string line;
+    int got;
+    while ((got = readAnswerLine(line, why)) > 0) {
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#') continue;
         size_t blank = line.find_first_of(" \t", start);
         kind = line.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-        text = blank == std::string::npos ? "" : line.substr(blank + 1);
-        return true;
+        text = blank == std::string::npos ? "" : trimmedBlanks(line.substr(blank + 1));
+        return 1;
     }
-    return false;
+    return got;
 }
 
 // The kind words that may answer q: its own, and those of its choices.
@@ -50,12 +79,12 @@ std::string joined(const std::vector<std::string>& words, const char* last) {
     return out;
 }
 
-std::string where() { return "answers file " + answers.path + ": line " + std::to_string(answers.line); }
-
 // Reads the next answer, whose kind must be one of wanted; the kind read in kind.
 bool takeLine(const std::vector<std::string>& wanted, std::string& kind, std::string& text, std::string& why) {
     std::string names = "\"" + joined(wanted, "\" or \"") + "\"";
-    if (!nextAnswer(kind, text)) {
+    int got = nextAnswer(kind, text, why);
+    if (got < 0) return false;
+    if (got == 0) {
         why = "answers file " + answers.path + ": ran out of answers before a " + names + " question";
         return false;
     }
@@ -210,6 +239,10 @@ static int askWithoutLog(Question& question, std::string& why) {
         if (path && *path) {
             answers.path = path;
             answers.file = platFileOpen(path, "rb");
+            // after the byte-order mark of a UTF-8 file, as a script may start
+            answers.utf8 = platFileHasUtf8Bom(answers.file) != 0;
+            if (answers.utf8)
+                for (int i = 0; i < 3; i++) platFileGetc(answers.file);
         }
     }
     if (!answers.path.empty()) {

@@ -36,41 +36,84 @@ bool entryPath(std::string& out, const std::string& dir, const char* name, char 
     return true;
 }
 
-// Deletes what dir (open, at path) holds, bottom up; -1 when a part of it
-// could not be reached.
-int deleteEntries(PlatTreeDir* dir, const std::string& path) {
-    int result = 0;
+// What a tree deletion left that it was to delete: every entry that could
+// not be deleted, but for those that stay as deletions mean them to (a
+// read-only file and the folders above it; on Windows what goes at the next
+// restart). The first few are named, then how many more.
+struct TreeDeletion {
+    const char* command;
+    int left = 0;
+};
+const int kLeftNamed = 10;
+
+void leftInPlace(TreeDeletion& deletion, const std::string& path, const char* why) {
+    if (++deletion.left <= kLeftNamed)
+        reportDiagnostic("%s: cannot delete %s (%s); it is left in place", deletion.command, path.c_str(), why);
+}
+
+void sayHowManyMore(const TreeDeletion& deletion) {
+    if (deletion.left > kLeftNamed)
+        reportDiagnostic("%s: %d more entries cannot be deleted and are left in place", deletion.command,
+                         deletion.left - kLeftNamed);
+}
+
+// After a failed deletion of path: left by design, or counted as left.
+void afterFailedDeletion(TreeDeletion& deletion, const std::string& path) {
+    if (!platLeftByDesign()) leftInPlace(deletion, path, platFailureText());
+}
+
+// Deletes the entries of dir (open, at path); true when something stays in it.
+bool deleteEntries(PlatTreeDir* dir, const std::string& path, TreeDeletion& deletion) {
+    bool stays = false;
     PlatDirEntry entry;
     while (platTreeRead(dir, &entry)) {
         std::string full;
         if (!entryPath(full, path, entry.name, '\\')) {
             reportDiagnostic("Deltree: %s\\%s is deeper than 259 characters and is left in place", path.c_str(),
                              entry.name);
-            result = -1;
+            deletion.left++;
+            stays = true;
             continue;
         }
         if (entry.isLink) {
-            platTreeRemoveLink(dir, entry.name);  // the link goes, what it names stays
+            // the link goes, what it names stays
+            if (platTreeRemoveLink(dir, entry.name) != 0) {
+                stays = true;
+                leftInPlace(deletion, full, platFailureText());
+            }
         } else if (entry.isDir) {
             PlatTreeStatus status;
             PlatTreeDir* sub = platTreeOpenSub(dir, entry.name, &status);
             if (sub) {
-                if (deleteEntries(sub, full) != 0) result = -1;
+                bool subStays = deleteEntries(sub, full, deletion);
                 platTreeClose(sub);
-                platTreeRemoveDir(dir, entry.name);  // fails while something is left in it
+                // fails while something is left in it, which is counted already
+                if (platTreeRemoveDir(dir, entry.name) != 0) {
+                    stays = true;
+                    if (!subStays) afterFailedDeletion(deletion, full);
+                }
             } else if (status == TreeIsLink) {
-                platTreeRemoveLink(dir, entry.name);  // made a link since it was listed
+                // made a link since it was listed
+                if (platTreeRemoveLink(dir, entry.name) != 0) {
+                    stays = true;
+                    leftInPlace(deletion, full, platFailureText());
+                }
             } else if (status == TreeNotDir) {
-                platTreeDeleteFile(dir, entry.name);
+                if (platTreeDeleteFile(dir, entry.name) != 0) {
+                    stays = true;
+                    afterFailedDeletion(deletion, full);
+                }
             } else if (status != TreeMissing) {
                 reportDiagnostic("Deltree: cannot read %s (%s); it is left in place", full.c_str(), platFailureText());
-                result = -1;
+                deletion.left++;
+                stays = true;
             }
-        } else {
-            platTreeDeleteFile(dir, entry.name);  // read-only files stay
+        } else if (platTreeDeleteFile(dir, entry.name) != 0) {
+            stays = true;  // a read-only file stays, as it is meant to
+            afterFailedDeletion(deletion, full);
         }
     }
-    return result;
+    return stays;
 }
 
 // Opens the directory name of dir, looking the name up ignoring case when
@@ -384,9 +427,14 @@ int DeleteTree(const char* root, const char* sub) {
         int result = blocked ? -1 : 0;  // a link on the way: reported by openBelow
         switch (blocked ? TreeMissing : status) {
         case TreeIsLink:
+            if ((parent ? platTreeRemoveLink(parent, name.c_str()) : platRemoveLink(dir)) != 0) {
+                reportDiagnostic("Deltree: %s is a link that cannot be deleted (%s); it is left in place, and what "
+                                 "it names too",
+                                 dir, platFailureText());
+                result = -1;
+                break;
+            }
             reportDiagnostic("Deltree: %s is a link; the link is removed and what it names is left alone", dir);
-            if (parent) platTreeRemoveLink(parent, name.c_str());
-            else platRemoveLink(dir);
             break;
         case TreeUnreadable:
             reportDiagnostic("Deltree: cannot read %s (%s); it is left in place", dir, platFailureText());
@@ -398,12 +446,15 @@ int DeleteTree(const char* root, const char* sub) {
         platTreeClose(parent);
         return result;
     }
-    int result = deleteEntries(tree, dir);
+    TreeDeletion deletion{"Deltree"};
+    bool stays = deleteEntries(tree, dir, deletion);
     platTreeClose(tree);
-    if (parent) platTreeRemoveDir(parent, name.c_str());  // fails while something is left in it
-    else platRemoveDir(dir);
+    // fails while something is left in it, which is counted already
+    int removed = parent ? platTreeRemoveDir(parent, name.c_str()) : platRemoveDir(dir);
+    if (removed != 0 && !stays) afterFailedDeletion(deletion, dir);
     platTreeClose(parent);
-    return result;
+    sayHowManyMore(deletion);
+    return deletion.left > 0 ? -1 : 0;
 }
 
 int DeleteFilesIn(const char* root, const char* sub) {
@@ -419,11 +470,18 @@ int DeleteFilesIn(const char* root, const char* sub) {
         reportDiagnostic("DeleteAllFiles: cannot read %s (%s)", dir, platFailureText());
         return -1;
     }
+    TreeDeletion deletion{"DeleteAllFiles"};
     PlatDirEntry entry;
-    while (platTreeRead(list, &entry))
-        if (!entry.isDir) platTreeDeleteFile(list, entry.name);  // a link to a file goes itself
+    std::string full;
+    while (platTreeRead(list, &entry)) {
+        if (entry.isDir) continue;
+        // a link to a file goes itself; a read-only file stays, as it is meant to
+        if (platTreeDeleteFile(list, entry.name) != 0)
+            afterFailedDeletion(deletion, entryPath(full, dir, entry.name, '\\') ? full : std::string(entry.name));
+    }
     platTreeClose(list);
-    return 0;
+    sayHowManyMore(deletion);
+    return deletion.left > 0 ? -1 : 0;
 }
 
 int deleteOneFile(const char* name, const char* dir) {

@@ -1,7 +1,9 @@
-// The install log file. It is written with the C library's own file calls,
-// never through the platform layer, so that writing it is never logged.
+// The install log file. The platform opens it as it opens the run's other
+// inputs; it is written with the C library's own file calls, never through
+// the platform's logged file calls, so that writing it is never logged.
 #include "installlog.h"
 #include "../base/log.h"
+#include "../platform/files.h"
 #include "../platform/ui.h"
 #include "../script/runstate.h"
 #include <cerrno>
@@ -12,10 +14,23 @@
 
 namespace {
 FILE* logFile = nullptr;
+std::string logPath;
 LogTextConversion conversion = nullptr;
+bool writeFailed = false;  // said once; the run goes on without its log
+
+// A write that failed (a full disk) is said once on standard error. The log
+// is a record for support, not the person's work: the run's exit status
+// stays what the run itself made it.
+void noteWriteError(int error) {
+    if (writeFailed) return;
+    writeFailed = true;
+    std::string why = error ? std::strerror(error) : "write error";
+    platDiagnostic(("setup: the log " + logPath + " (SETUP_LOG) cannot be written: " + why +
+                    "; the run goes on without it").c_str());
+}
 
 void writeLogLine(const char* line) {
-    if (!logFile) return;
+    if (!logFile || writeFailed) return;
     using namespace std::chrono;
     system_clock::time_point now = system_clock::now();
     std::time_t seconds = system_clock::to_time_t(now);
@@ -23,19 +38,23 @@ void writeLogLine(const char* line) {
     char stamp[32] = "";
     if (const std::tm* local = std::localtime(&seconds)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", local);
     std::string text = conversion ? conversion(line) : std::string(line);
-    std::fprintf(logFile, "%s.%03ld %s\n", stamp, millis, text.c_str());
-    std::fflush(logFile);  // what a crash leaves is what support needs most
+    errno = 0;
+    // flushed at once: what a crash leaves is what support needs most
+    if (std::fprintf(logFile, "%s.%03ld %s\n", stamp, millis, text.c_str()) < 0 || std::fflush(logFile) != 0)
+        noteWriteError(errno);
 }
 }  // namespace
 
 int openInstallLog(const char* path, LogTextConversion convert) {
     if (!path || !*path) return -1;
-    logFile = std::fopen(path, "a");
+    logFile = platOpenLogFile(path);
     if (!logFile) {
-        std::string why = std::strerror(errno);
-        platDiagnostic(("setup: the log " + std::string(path) + " (SETUP_LOG) cannot be opened: " + why).c_str());
+        platDiagnostic(("setup: the log " + std::string(path) + " (SETUP_LOG) cannot be opened: " +
+                        platFailureText()).c_str());
         return -1;
     }
+    logPath = path;
+    writeFailed = false;
     conversion = convert;
     setLogWriter(writeLogLine);
     return 0;
@@ -47,6 +66,7 @@ void closeInstallLog(int exitStatus) {
             exitStatus, static_cast<int>(run.failure), static_cast<int>(run.failedDuringRun),
             static_cast<int>(run.rebootRequested));
     setLogWriter(nullptr);
-    std::fclose(logFile);
+    errno = 0;
+    if (std::fclose(logFile) != 0) noteWriteError(errno);
     logFile = nullptr;
 }

@@ -50,6 +50,14 @@ int platFileHasUtf8Bom(PlatFile* file);
 // Windows-1252, as Windows in the West does.
 std::string platTextFromUtf8(const std::string& text);
 
+// Opens the host file path (as the environment names it: never mapped, never
+// logged) to append to, for the install log. Only a regular file is opened,
+// without waiting, never through a symbolic link (posix) or reparse point
+// (Windows); a new file is private to the user (posix: mode 0600), and no
+// program the run starts inherits it. nullptr (platFailureText says why) when
+// it cannot be opened so.
+std::FILE* platOpenLogFile(const char* path);
+
 // ---- tests and names
 // 1 when a file or directory matches the pattern ("*" and "?" in the last part).
 int platPathMatches(const char* pattern);
@@ -88,6 +96,11 @@ int platMoveFile(const char* from, const char* to);
 // Why the last failed file operation of this layer failed, in a few words
 // ("not a regular file", "No space left on device"); "" when not known.
 const char* platFailureText();
+// After a failed deletion (platDeleteFile, platRemoveDir and their tree
+// forms): 1 when the entry stays as deletions mean it to, a read-only file,
+// or on Windows a file or folder in use that goes at the next restart; 0
+// when it could not be deleted (a folder that may not be changed, an error).
+int platLeftByDesign();
 
 // ---- locks between installers
 // How long a lock is waited for while another installer holds it.

@@ -187,13 +187,24 @@ int platGetCurrentDir(char* out, int size) {
 namespace {
 // Why the last failed operation failed, for platFailureText.
 std::string lastFailure;
+// The last failed deletion left a read-only file, as deletions do.
+bool leftByDesign = false;
 
 int failWith(const char* why) {
     lastFailure = why;
+    leftByDesign = false;
+    return -1;
+}
+// A read-only file, which deletions leave in place.
+int failReadOnly() {
+    failWith("read-only");
+    leftByDesign = true;
+    errno = EACCES;
     return -1;
 }
 int failErrno() {
     int saved = errno;
+    leftByDesign = false;
     lastFailure = std::strerror(saved);
     errno = saved;
     return -1;
@@ -224,6 +235,8 @@ int openRegular(int dirFd, const char* path, int flags, mode_t mode, struct stat
 }  // namespace
 
 const char* platFailureText() { return lastFailure.c_str(); }
+
+int platLeftByDesign() { return leftByDesign ? 1 : 0; }
 
 PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
@@ -265,6 +278,25 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
         return nullptr;
     }
     return new PlatFile{f};
+}
+
+std::FILE* platOpenLogFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file named");
+        return nullptr;
+    }
+    struct stat st;
+    int fd = openRegular(AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0600, &st);
+    if (fd < 0) {
+        if (errno == ELOOP) failWith("a symbolic link, never written through");
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "a");
+    if (!f) {
+        failErrno();
+        close(fd);
+    }
+    return f;
 }
 
 int platFileSync(PlatFile* file) {
@@ -530,10 +562,7 @@ int unloggedDeleteFile(const char* path) {
     struct stat st;
     if (lstat(p.c_str(), &st) != 0) return failErrno();
     if (S_ISDIR(st.st_mode)) return failWith("a directory, not a file");
-    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        errno = EACCES;  // read-only, as on Windows
-        return failWith("read-only");
-    }
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return failReadOnly();  // as on Windows
     return unlink(p.c_str()) == 0 ? 0 : failErrno();
 }
 
@@ -835,10 +864,7 @@ static int unloggedTreeDeleteFile(PlatTreeDir* dir, const char* name) {
     struct stat st;
     if (fstatat(dir->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return failErrno();
     if (S_ISDIR(st.st_mode)) return failWith("a directory, not a file");
-    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        errno = EACCES;  // read-only, as on Windows
-        return failWith("read-only");
-    }
+    if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) return failReadOnly();  // as on Windows
     // unlinkat never follows a link: a link swapped in meanwhile goes itself
     return unlinkat(dir->fd, name, 0) == 0 ? 0 : failErrno();
 }

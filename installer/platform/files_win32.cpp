@@ -46,9 +46,13 @@ const char* platEnv(const char* name) { return std::getenv(name); }
 namespace {
 // Why the last failed operation failed, for platFailureText.
 std::string lastFailure;
+// The last failed deletion left a read-only file, or one that goes at the
+// next restart.
+bool leftByDesign = false;
 
 int failWith(const char* why) {
     lastFailure = why;
+    leftByDesign = false;
     return -1;
 }
 // The system's words for the last error.
@@ -59,6 +63,7 @@ int failLastError() {
                              sizeof text, nullptr);
     while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) n--;
     lastFailure.assign(text, n);
+    leftByDesign = false;
     if (lastFailure.empty()) lastFailure = "error " + std::to_string(error);
     SetLastError(error);
     return -1;
@@ -66,6 +71,42 @@ int failLastError() {
 }  // namespace
 
 const char* platFailureText() { return lastFailure.c_str(); }
+
+int platLeftByDesign() { return leftByDesign ? 1 : 0; }
+
+std::FILE* platOpenLogFile(const char* path) {
+    if (!path || !*path) {
+        failWith("no file named");
+        return nullptr;
+    }
+    // no security attributes: the handle is not inherited; a reparse point
+    // is opened itself, and then refused
+    HANDLE h = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        failLastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(h);
+        failWith("not a regular file");
+        return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_APPEND | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(h);
+        failWith("cannot open the file");
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "a");
+    if (!f) {
+        _close(fd);
+        failWith("cannot open the file");
+    }
+    return f;
+}
 
 PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
@@ -188,6 +229,8 @@ unsigned platUserLanguage() {
     return GetUserDefaultLangID();
 }
 
+void platProgramFilesNeeded(const char*) {}  // Windows always has it
+
 // ---- file operations
 
 struct PlatDirList {
@@ -299,7 +342,15 @@ int unloggedDeleteFile(const char* path) {
     }
     DWORD error = GetLastError();
     int result = failLastError();
-    if (deleteAtRestart(path, error, false) == 0) failWith("in use: Windows deletes it at the next restart");
+    DWORD attributes = GetFileAttributesA(path);
+    if (deleteAtRestart(path, error, false) == 0) {
+        failWith("in use: Windows deletes it at the next restart");
+        leftByDesign = true;
+    } else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+               !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        failWith("read-only");
+        leftByDesign = true;
+    }
     return result;
 }
 
@@ -307,7 +358,10 @@ int unloggedRemoveDir(const char* path) {
     if (RemoveDirectoryA(path)) return 0;
     DWORD error = GetLastError();
     int result = failLastError();
-    if (deleteAtRestart(path, error, true) == 0) failWith("in use: Windows removes it at the next restart");
+    if (deleteAtRestart(path, error, true) == 0) {
+        failWith("in use: Windows removes it at the next restart");
+        leftByDesign = true;
+    }
     return result;
 }
 

@@ -17,6 +17,8 @@ const PlatSocket kNoSocket = -1;
 // (0: the default); kNoSocket when it cannot be created.
 PlatSocket platNetStreamSocket(int protocol);
 // Binds the socket to port (host order) on any local address: 0 or -1.
+// posix: -1 as well when the port is taken on the IPv6 addresses (a program
+// that listens on ::1 alone), so that both loopback addresses are probed.
 int platNetBindAnyAddress(PlatSocket socket, int port);
 int platNetListen(PlatSocket socket, int backlog);
 void platNetClose(PlatSocket socket);

@@ -10,6 +10,7 @@
 #include "registry.h"
 #include "installed.h"
 #include "hostpath_posix.h"
+#include "system.h"
 #include "../base/log.h"
 #include "ui.h"
 #include "../base/text.h"
@@ -107,9 +108,14 @@ std::string escaped(const std::string& s) {
 }
 std::string quote(const std::string& s) { return "\"" + escaped(s) + "\""; }
 
+// What stands in for Program Files: /opt for root, ~/.local/opt otherwise.
+std::string programFilesStandIn() {
+    return geteuid() == 0 ? "/opt" : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/opt";
+}
+
 // What every machine has before anything is installed.
 std::string defaultText() {
-    std::string programs = geteuid() == 0 ? "/opt" : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/opt";
+    std::string programs = programFilesStandIn();
     return std::string(kHeader) + "\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n" +
            "\"ProgramFilesDir\"=" + quote(programs) +
            "\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall]\n";
@@ -620,4 +626,14 @@ int platRecordFolder(std::string& out) {
     std::string dir = slash == std::string::npos ? std::string(".") : registry.substr(0, slash == 0 ? 1 : slash);
     out = dir + (dir == "/" ? "" : "/") + "installs";
     return makeHostDirs(out) ? 0 : -1;
+}
+
+void platProgramFilesNeeded(const char* path) {
+    if (!path) return;
+    std::string dir = hostPath(path);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const char* home = std::getenv("HOME");
+    // a stand-in below no home is none: nothing is made at the root
+    if (geteuid() != 0 && (!home || home[0] != '/')) return;
+    if (dir == programFilesStandIn()) makeHostDirs(dir);
 }

@@ -38,14 +38,23 @@ int platSaveShortcut(const char* file, const ShortcutSpec& shortcut);
 int platProgramGroupChanged(const char* groupDir);
 
 // ---- programs
-// 1 when path names a file (not a directory) that exists.
+// 1 when path names a file (not a directory) that exists; posix: a regular
+// file the user may execute, as no other file can be started.
 int platIsFile(const char* path);
+// 1 when a bare program name (no folder in it) is looked for in the current
+// folder before PATH, as Windows does; posix: 0, it is looked for in PATH
+// alone, as a shell does, so that a file of the product never stands in for
+// a program of the system.
+int platSearchesProgramsHere();
 // The separator of the directories of PATH: ';' (posix: ':').
 char platPathListSeparator();
 // Opens file with its parameters in directory, without waiting: a program is
 // started, a document opened by the program the system has for it. posix: an
 // executable is started detached, its parameters split as Windows splits a
-// command line (never through a shell); anything else goes to xdg-open.
+// command line (never through a shell), a bare name being looked for in PATH
+// alone; anything else goes to the xdg-open found in PATH's absolute
+// directories (an empty or relative entry would name a folder of the
+// product).
 // 0 when started, -1 when not.
 int platOpenFile(const char* file, const char* parameters, const char* directory);
 // Starts the program file with commandLine as its whole command line (posix:
@@ -58,7 +67,9 @@ int platRunAndWait(const char* program, const char* commandLine, int* exitCode);
 struct PlatLibrary;
 // Loads a library; nullptr when it cannot be loaded. posix: a name that ends
 // in ".dll" and cannot be loaded is tried again ending in ".so"; a bare name
-// of a file in the current directory is that file.
+// of a file in the current directory is that file; a name that leads to
+// anything but a regular file (a pipe, a device, a folder) fails at once,
+// never waited on.
 PlatLibrary* platLoadLibrary(const char* path);
 // Calls the entry point of that exact name, which takes no argument (what it
 // returns is not used): 1 when called, 0 when the library has none.

@@ -78,8 +78,11 @@ bool isRegularFile(const std::string& p) {
 
 bool isProgram(const std::string& p) { return isRegularFile(p) && access(p.c_str(), X_OK) == 0; }
 
-// The executable name found in a directory of PATH, or "".
-std::string onPath(const std::string& name) {
+// The executable name found in a directory of PATH, or "". Empty entries
+// (which a shell takes as the current folder) are skipped, and with
+// absoluteOnly relative ones too: a helper of the system (xdg-open, fc-cache)
+// is never a file of the folder a program starts in.
+std::string onPath(const std::string& name, bool absoluteOnly = false) {
     const char* path = std::getenv("PATH");
     if (!path || name.empty() || name.find('/') != std::string::npos) return "";
     std::string list = path;
@@ -88,7 +91,7 @@ std::string onPath(const std::string& name) {
         size_t j = list.find(':', i);
         if (j == std::string::npos) j = list.size();
         std::string dir = list.substr(i, j - i);
-        if (!dir.empty() && isProgram(dir + "/" + name)) return dir + "/" + name;
+        if (!dir.empty() && (!absoluteOnly || dir[0] == '/') && isProgram(dir + "/" + name)) return dir + "/" + name;
         i = j + 1;
     }
     return "";
@@ -241,7 +244,7 @@ bool runQuietly(const std::vector<std::string>& args) {
 std::string fontsDir() { return withoutFinalSlash(xdgBase("XDG_DATA_HOME", "/.local/share")) + "/fonts"; }
 
 void refreshFontCache(const std::string& dir) {
-    std::string fcCache = onPath("fc-cache");
+    std::string fcCache = onPath("fc-cache", true);
     if (!fcCache.empty()) runQuietly({fcCache, dir});
 }
 
@@ -357,7 +360,9 @@ int platProgramGroupChanged(const char* groupDir) {
     return result;
 }
 
-int platIsFile(const char* path) { return path && isRegularFile(hostPath(path)) ? 1 : 0; }
+int platIsFile(const char* path) { return path && isProgram(hostPath(path)) ? 1 : 0; }
+
+int platSearchesProgramsHere() { return 0; }
 
 char platPathListSeparator() { return ':'; }
 
@@ -366,14 +371,18 @@ int unloggedOpenFile(const char* file, const char* parameters, const char* direc
     std::string host = hostPath(file);
     std::string dir = directory ? withoutFinalSlash(hostPath(directory)) : "";
     std::vector<std::string> args;
-    std::string found = isProgram(host) ? absolute(host) : onPath(host);
+    // a bare name is a program of PATH, never a file of the current folder
+    bool bare = host.find('/') == std::string::npos;
+    std::string found = bare ? onPath(host) : isProgram(host) ? absolute(host) : "";
     if (!found.empty()) {
         args.push_back(found);
         for (const std::string& a : splitCommandLine(parameters)) args.push_back(a);
     } else {
         // a document, a folder or an address: the desktop's own choice opens it
+        std::string opener = onPath("xdg-open", true);
+        if (opener.empty()) return -1;
         struct stat st;
-        args = {"xdg-open", stat(host.c_str(), &st) == 0 ? absolute(host) : std::string(file)};
+        args = {opener, stat(host.c_str(), &st) == 0 ? absolute(host) : std::string(file)};
     }
     return startDetached(args, dir);
 }
@@ -404,6 +413,10 @@ struct PlatLibrary {
 namespace {
 void* openLibrary(const char* windowsPath) {
     std::string p = hostPath(windowsPath);
+    // anything there that is not a regular file (a pipe, a device, a folder)
+    // is refused before the loader opens it: it would wait on a pipe
+    struct stat st;
+    if (stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
     // a bare name is searched by the loader; a file of that name here is this file
     if (p.find('/') == std::string::npos && isRegularFile(p)) p = "./" + p;
     return dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);

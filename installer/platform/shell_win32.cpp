@@ -58,6 +58,8 @@ int platIsFile(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
+int platSearchesProgramsHere() { return 1; }
+
 char platPathListSeparator() { return ';'; }
 
 int unloggedOpenFile(const char* file, const char* parameters, const char* directory) {

@@ -12,6 +12,12 @@ const char* platEnv(const char* name);
 void platSystemDir(char* out, int size);
 void platWindowsDir(char* out, int size);
 void platTempDir(char* out, int size);
+// The program files folder the registry names is about to be used (the
+// system variables are read). posix: when it is the platform's stand-in
+// (/opt for root, ~/.local/opt otherwise) and missing, it is created with the
+// folders above it, private to the user, as Windows always has it; any other
+// folder is left as it is. Windows: nothing to do.
+void platProgramFilesNeeded(const char* path);
 // The user's default language as a Windows language identifier
 // (primary language in the low 10 bits, sublanguage above).
 unsigned platUserLanguage();

@@ -16,6 +16,19 @@
 #include <string>
 
 namespace {
+// Stores a value the script made; a value past the limit is refused (the
+// variable keeps its old value) and the run ends as failed.
+void storeValue(const char* command, const char* name, const char* value) {
+    int stored = SetVariable(name, value);
+    if (stored == kValueTooLong) {
+        reportDiagnostic("%s: the value of %s would be longer than %d characters; the variable keeps its value",
+                         command, name, static_cast<int>(kVariableValueLimit));
+        noteFailure();
+    } else if (stored < 0) {
+        reportDiagnostic("cannot store variable %s (store full)", name);
+    }
+}
+
 // Writes a variable named by a token, refusing an empty name.
 void setNamed(const char* command, const char* name, const char* value) {
     if (!*name) {
@@ -26,7 +39,7 @@ void setNamed(const char* command, const char* name, const char* value) {
         reportDiagnostic("set: no value for %s (undefined variable or missing argument)", name);
         return;
     }
-    if (SetVariable(name, value) < 0) reportDiagnostic("cannot store variable %s (store full)", name);
+    storeValue(command, name, value);
 }
 
 // The condition of a comparison; 0 when a value is missing.
@@ -68,7 +81,7 @@ void doIsLower(CommandCall& c) {
 
 void doMkStr(CommandCall& c) {
     SetVariable("QTSTR", "");
-    if (c.value[0]) SetVariable("QTSTR", (std::string("\"") + c.value[0] + "\"").c_str());
+    if (c.value[0]) storeValue("MkStr", "QTSTR", (std::string("\"") + c.value[0] + "\"").c_str());
 }
 
 void doClr(CommandCall& c) { ClearVariable(c.token[0]); }

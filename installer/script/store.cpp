@@ -36,6 +36,7 @@ int findSlot(const char* name) {
 int SetVariable(const char* name, const char* value) {
     if (!name || !value) return -1;
     if (observer) observer->stored(name);
+    if (std::strlen(value) > kVariableValueLimit) return kValueTooLong;
     int i = findSlot(name);
     if (i < 0) {
         for (int j = 0; j < kVariableSlots; j++)

@@ -32,7 +32,8 @@ std::string findProgram(const char* program) {
         return false;
     };
     std::string found;
-    if (tryAt(program, found)) return found;
+    bool bare = last == program && !std::strchr(program, ':');
+    if ((!bare || platSearchesProgramsHere()) && tryAt(program, found)) return found;
     if (std::strchr(program, '/')) return "";
     const char* path = platEnv("PATH");
     if (!path) return "";

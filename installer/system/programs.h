@@ -7,8 +7,10 @@
 // dstdir, without waiting. Its result changes nothing.
 void RunProgram(const char* file, const char* parameters, const char* dstdir);
 
-// Where RunWait finds program: as written; then, when the name holds no
-// forward slash, in each directory of PATH in turn. At each place the name as
+// Where RunWait finds program: as written (a bare name, with no folder in it,
+// only where the platform looks in the current folder first: Windows); then,
+// when the name holds no forward slash, in each directory of PATH in turn,
+// empty entries skipped. At each place the name as
 // written is tried and, when its last part has no extension, the name with
 // .com, .exe, .bat and .cmd after it, in that order. The path, or "".
 std::string findProgram(const char* program);

@@ -62,6 +62,7 @@ SystemVars readSystemVars() {
         platRegGetString(RegLocalMachine, versionKey, "ProgramFilesDir", programFiles, sizeof programFiles) == 0 ||
         platRegGetString(RegLocalMachine, versionKey, "ProgramFilesPath", programFiles, sizeof programFiles) == 0;
     std::string programs = std::string(programFiles) + "\\";
+    if (havePrograms) platProgramFilesNeeded(programFiles);
 
     vars.values.push_back({"SYSDIR", sysDir});
     vars.values.push_back({"WINDIR", winDir});

@@ -2,6 +2,7 @@
 // answers write, and what its abort paths do to the run.
 #include "command_fixture.h"
 #include "base/report.h"
+#include "dialogs/ask.h"
 #include "dialogs/dialogs.h"
 #include "dialogs/resource.h"
 #include "platform/recording/recording.h"
@@ -397,9 +398,51 @@ TEST_F(DialogTest, AnswersFileFillsTheFormsInOrder) {
     line("GetVexaSettings");
     line("GetSMTPServer");
     EXPECT_EQ("000", flags());
-    EXPECT_EQ("DefaultName \\ two\\ \\ blanks\\ \nDefaultEmail \nDefaultLanguage English\nRegistering No\n",
+    EXPECT_EQ("DefaultName two\\ \\ blanks\nDefaultEmail \nDefaultLanguage English\nRegistering No\n",
               recording::content("C:\\dst\\qoltress.ini"));
     EXPECT_EQ("mail.example.org", var("STMPServer"));
+}
+
+// How the lines of an answers file are read: a byte-order mark before the
+// first, a NUL byte or a line past the limit refused with its number (never
+// split into a second answer, never skipped as blank), and the blanks around
+// a text answer dropped.
+TEST_F(DialogTest, AnswersFileLinesAreReadWholeAndCheckedBeforeTheyAnswer) {
+    using namespace std::string_literals;
+    std::string longServer(kAnswerLineLimit - 5, 'm');  // "smtp " and the server fill the limit exactly
+    std::string pastLimit(kAnswerLineLimit, 'm');
+    struct LineCase {
+        std::string lines;
+        int condition;           // of the run: 0 answered, 1 failed
+        std::string server;      // answered: the server taken
+        std::string diagnostic;  // failed: in the last diagnostic
+    };
+    const LineCase cases[] = {
+        {"\xEF\xBB\xBFsmtp mail.example.org\n", 0, "mail.example.org", ""},
+        {"\xEF\xBB\xBF\r\n# comment\r\nsmtp mail.example.org\r\n", 0, "mail.example.org", ""},
+        {"smtp \t  \nsmtp  mail.example.org \t\r\n", 0, "mail.example.org", ""},
+        {"smtp " + longServer + "\r\n", 0, longServer.substr(0, 255), ""},
+        {"\0smtp bad\nsmtp mail.example.org\n"s, 1, "", "line 1 holds a NUL byte"},
+        {"\nsmtp mail\0.example.org\n"s, 1, "", "line 2 holds a NUL byte"},
+        {"smtp " + pastLimit + "smtp mail.example.org\n", 1, "",
+         "line 1 is longer than " + std::to_string(kAnswerLineLimit) + " characters"},
+        {"smtp \t \n", 1, "", "ran out of answers"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.lines.substr(0, 60));
+        SetUp();
+        answersFile(c.lines);
+        line("GetSMTPServer");
+        EXPECT_EQ(c.condition, finalExitCode());
+        if (c.condition == 0) {
+            EXPECT_EQ(c.server, var("STMPServer"));
+            continue;
+        }
+        EXPECT_EQ("111", flags());
+        ASSERT_FALSE(recording::diagnostics().empty());
+        EXPECT_NE(std::string::npos, recording::diagnostics().back().find(c.diagnostic))
+            << recording::diagnostics().back().substr(0, 200);
+    }
 }
 
 TEST_F(DialogTest, LicenceShowsTheFileWithButtonTextsSetAsProgressTexts) {

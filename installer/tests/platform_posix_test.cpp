@@ -2,6 +2,7 @@
 // language, and the file operations where Linux differs from Windows (pipes,
 // links, names holding backslashes, permissions).
 #include "fileops/fileops.h"
+#include "system/sysvars.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/hostpath_posix.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -561,4 +563,167 @@ TEST(TerminalText, ButtonsInTheUsersLanguage) {
     EXPECT_EQ(std::string("French"), terminalTextsFor(0x080C).language);  // Belgian French is French
     EXPECT_EQ(std::string("English"), terminalTextsFor(0x0413).language);
     EXPECT_EQ("Num\xC3\xA9ro (de 1 \xC3\xA0 3)", fillText(terminalTextsFor(0x040C).numberPrompt, "3"));
+}
+
+// The install log's file: a regular file only, opened at once (a pipe with no
+// reader or with one, a device), never through a link (the file it names
+// stays as it was), created private to the user whatever the umask, kept
+// when there, and never inherited by a started program.
+TEST_F(PosixPlatformTest, LogFileIsARegularFileOfTheUsersOwnNeverThroughALinkNorInherited) {
+    Deadline deadline(20);
+    std::string fifo = dir + "/fifo", target = dir + "/target.txt", link = dir + "/link.log";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::ofstream(target) << "kept";
+    ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+    ASSERT_EQ(0, symlink((dir + "/none").c_str(), (dir + "/dangling.log").c_str()));
+    for (const std::string& refused : {fifo, link, dir + "/dangling.log", std::string("/dev/full"), dir}) {
+        SCOPED_TRACE(refused);
+        std::FILE* f = platOpenLogFile(refused.c_str());
+        EXPECT_EQ(nullptr, f);
+        if (f) std::fclose(f);
+        EXPECT_STRNE("", platFailureText());
+    }
+    EXPECT_EQ("kept", readAll(target));
+    struct stat st;
+    EXPECT_NE(0, lstat((dir + "/none").c_str(), &st)) << "a file was made through the dangling link";
+    // a reader on the pipe: still not a regular file
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(nullptr, platOpenLogFile(fifo.c_str()));
+    close(reader);
+
+    mode_t old = umask(022);
+    std::string fresh = dir + "/setup.log";
+    std::FILE* f = platOpenLogFile(fresh.c_str());
+    umask(old);
+    ASSERT_NE(nullptr, f);
+    int flags = fcntl(fileno(f), F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << "a started program inherits the log";
+    EXPECT_EQ(0, fcntl(fileno(f), F_GETFL) & O_NONBLOCK);
+    std::fputs("one\n", f);
+    std::fclose(f);
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    // an existing log is appended to, its mode as it was
+    chmod(fresh.c_str(), 0640);
+    f = platOpenLogFile(fresh.c_str());
+    ASSERT_NE(nullptr, f);
+    std::fputs("two\n", f);
+    std::fclose(f);
+    EXPECT_EQ("one\ntwo\n", readAll(fresh));
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+// A tree deletion that cannot delete everything it was to delete (a folder
+// the user may not change; its parent for a root that is a link) fails and
+// says what it left, never that it removed it; a read-only file, which
+// deletions leave on purpose, does not make it fail. As an unprivileged user:
+// root may change any folder.
+TEST_F(PosixPlatformTest, ATreeDeletionThatLeavesFilesFailsAndSaysSo) {
+    struct DeletionCase {
+        const char* name;
+        int (*remove)(const std::string& root);
+        int result;              // of the deletion
+        const char* remaining;   // what must still be there, below root
+        const char* said;        // in its words on standard error ("" for nothing)
+    };
+    static const DeletionCase cases[] = {
+        {"locked subfolder", [](const std::string& r) { return DeleteTree(r.c_str(), nullptr); }, -1, "locked/a.txt",
+         "Deltree: cannot delete "},
+        {"locked folder's files", [](const std::string& r) { return DeleteFilesIn((r + "/locked").c_str(), nullptr); },
+         -1, "locked/a.txt", "DeleteAllFiles: cannot delete "},
+        {"read-only file", [](const std::string& r) { return DeleteTree(r.c_str(), "ro"); }, 0, "ro/kept.txt", ""},
+        {"read-only file among files",
+         [](const std::string& r) { return DeleteFilesIn((r + "/ro").c_str(), nullptr); }, 0, "ro/kept.txt", ""},
+        {"link in a locked folder", [](const std::string& r) { return DeleteTree((r + "/locked").c_str(), "link"); },
+         -1, "locked/link", "is a link that cannot be deleted"},
+    };
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string root = dir + "/tree", said = dir + "/said.txt";
+        std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + root + "'").c_str());
+        mkdir(root.c_str(), 0755);
+        mkdir((root + "/locked").c_str(), 0755);
+        mkdir((root + "/ro").c_str(), 0755);
+        std::ofstream(root + "/top.txt") << "t";
+        std::ofstream(root + "/locked/a.txt") << "a";
+        std::ofstream(root + "/locked/b.txt") << "b";
+        std::ofstream(root + "/ro/kept.txt") << "k";
+        std::ofstream(root + "/ro/gone.txt") << "g";
+        ASSERT_EQ(0, symlink("/tmp", (root + "/locked/link").c_str()));
+        if (geteuid() == 0) {
+            ASSERT_EQ(0, std::system(("chown -R 65534:65534 '" + dir + "' && chmod 755 '" + dir + "'").c_str()));
+        }
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+            chmod((root + "/ro/kept.txt").c_str(), 0444);
+            chmod((root + "/locked").c_str(), 0555);
+            int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 2) < 0) _exit(101);
+            int result = c.remove(root);
+            chmod((root + "/locked").c_str(), 0755);
+            _exit(result == c.result ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "1: the deletion's result is not " << c.result;
+        struct stat st;
+        EXPECT_EQ(0, lstat((root + "/" + c.remaining).c_str(), &st)) << c.remaining << " is gone";
+        std::string words = readAll(said);
+        if (*c.said) {
+            EXPECT_NE(std::string::npos, words.find(c.said)) << words;
+            EXPECT_NE(std::string::npos, words.find("left in place")) << words;
+        } else {
+            EXPECT_EQ("", words);
+        }
+        EXPECT_EQ(std::string::npos, words.find("removed")) << words;
+    }
+}
+
+// On a fresh account (no ~/.local yet) the stand-in for Program Files is
+// made, private to the user, when the system variables are read, so that
+// MkDir PROGRAMFILES\name works as on Windows; a folder the registry names
+// elsewhere is never made. As an unprivileged user: root's stand-in is /opt.
+TEST_F(PosixPlatformTest, TheProgramFilesStandInIsMadePrivateWhenFirstNeeded) {
+    std::string home = dir + "/home", elsewhere = dir + "/elsewhere/pf";
+    mkdir(home.c_str(), 0755);
+    std::ofstream(dir + "/other.reg") << "Windows Registry Editor Version 5.00\n\n"
+                                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n"
+                                         "\"ProgramFilesDir\"=\"" << elsewhere << "\"\n";
+    if (geteuid() == 0) {
+        ASSERT_EQ(0, std::system(("chown -R 65534:65534 '" + dir + "' && chmod 755 '" + dir + "'").c_str()));
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        umask(022);
+        setenv("HOME", home.c_str(), 1);
+        setenv("SETUP_REGISTRY", (dir + "/fresh.reg").c_str(), 1);
+        int failures = 0;
+        SystemVars vars = readSystemVars();
+        std::string programs;
+        for (const auto& v : vars.values)
+            if (v.first == "PROGRAMFILES") programs = v.second;
+        if (programs != home + "/.local/opt\\") failures |= 1;
+        struct stat st;
+        for (const char* made : {"/.local", "/.local/opt"})
+            if (stat((home + made).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 07777) != 0700)
+                failures |= 2;
+        if (platCreateDir((programs + "Vexa").c_str()) != 0) failures |= 4;
+        setenv("SETUP_REGISTRY", (dir + "/other.reg").c_str(), 1);
+        readSystemVars();
+        if (stat((dir + "/elsewhere").c_str(), &st) == 0) failures |= 8;
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: PROGRAMFILES is not the stand-in, 2: the stand-in or its parent is "
+                                         "not a private folder, 4: MkDir PROGRAMFILES\\Vexa failed, 8: a folder the "
+                                         "registry names elsewhere was made";
 }

@@ -3,14 +3,23 @@
 // UTF-8.
 #include "command_fixture.h"
 #include "base/log.h"
+#include "frame/installlog.h"
 #include "frame/startup.h"
 #include "platform/recording/recording.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "script/runstate.h"
+#include "script/store.h"
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Runs C:\setup\setup.ini as the program does and gives the exit status.
@@ -267,6 +276,58 @@ TEST(InstallLog, LineBreaksStayInsideTheirLine) {
     ASSERT_EQ(1u, logged.size());
     EXPECT_EQ("text one\\ntwo\\nthree", logged[0]);
 }
+
+// A value made longer and longer (Strcat of a variable onto itself) stops at
+// the limit with a word on each refusal, and the run ends as failed instead
+// of running out of memory.
+TEST_F(RunRules, AValueGrownPastTheLimitIsRefusedAndFailsTheRun) {
+    std::string script = "[Setup]\nset X \"" + std::string(1000, 'x') + "\"\n";
+    for (int i = 0; i < 25; i++) script += "Strcat X X\n";
+    script += "AppendFile \"went on\" \"C:\\out.txt\"\n";
+    // 65,534 characters, which MkStr's two quotes would take past the limit
+    script += "set Y X\nset Z \"" + std::string(767, 'z') + "\"\nStrcat Y Z\nStrcat Y Z\nMkStr Y\n";
+    EXPECT_EQ(1, runScript(script));
+    EXPECT_EQ(64000u, std::string(GetVariable("X")).size());  // six doublings fit
+    EXPECT_EQ(65534u, std::string(GetVariable("Y")).size());
+    EXPECT_EQ("went on\n", recording::content("C:\\out.txt"));
+    int refused = 0;
+    for (const std::string& d : recording::diagnostics())
+        refused += d.find("the value of X would be longer than 65535 characters") != std::string::npos ||
+                   d.find("the value of QTSTR would be longer") != std::string::npos;
+    EXPECT_EQ(19 + 1, refused);
+}
+
+#ifndef _WIN32
+// A log that cannot be written any more (a file-size limit stands for a full
+// disk): said once on standard error, the run goes on, and its exit status
+// stays its own (the log is a record for support, not the person's work).
+TEST_F(RunRules, ALogThatCannotBeWrittenIsSaidOnceAndLeavesTheExitStatus) {
+    char dir[] = "/tmp/setup-log-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    std::string path = std::string(dir) + "/setup.log";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {512, 512};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(100);
+        if (openInstallLog(path.c_str(), nullptr) != 0) _exit(101);
+        std::string script = "[Setup]\n";
+        for (int i = 0; i < 40; i++) script += "AppendFile \"line\" \"C:\\out.txt\"\n";
+        int status = runScript(script);
+        closeInstallLog(status);
+        int said = 0;
+        for (const std::string& d : recording::diagnostics())
+            said += d.find("setup.log (SETUP_LOG) cannot be written: File too large") != std::string::npos;
+        _exit(status * 10 + said);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status)) << "tens: the run's exit status; ones: how often the write error was said";
+}
+#endif
 
 // Script and language files in UTF-8 with a byte-order mark: the header after
 // the mark is found, and the texts are made ready for display (the recording

@@ -208,7 +208,9 @@ for folder in "${roots[@]}"; do
     [ -e "$product" ] && problem "an install went on after $folder" && rm -rf "$product"
 done
 mkdir -p "$product"
-for name in ".." "." "x." "x " "CON" "nul.txt" "com1" "LPT9.log" $'a\tb'; do
+# (a name ending in a blank cannot be written in an answers file, whose text
+# answers lose their blanks: the record test refuses "x " itself)
+for name in ".." "." "x." "CON" "nul.txt" "com1" "LPT9.log" $'a\tb'; do
     printf 'intro change\nnewfolder %s\nfolder cancel\nintro abort\nmsgbox ok\n' "$name" > "$work/name-answers"
     run_setup "$medium" C "$work/name-answers" "$work/name.log" "$medium"
     grep -qF "refused: \"$name\" is no name for a folder" "$work/name.log" || problem "newfolder '$name' was not refused: $(tail -4 "$work/name.log")"

@@ -3,6 +3,7 @@
 // directory: HOME and the XDG variables point there during each test.
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "system/network.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include <sstream>
 #include <string>
 #include <chrono>
+#include <cstring>
+#include <thread>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,4 +272,30 @@ TEST_F(ShellPosixTest, AProgramStartedWithoutWaitingKeepsNoneOfSetupsOutput) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_LT(seconds, 5.0);
+}
+
+// A runtime that listens on the IPv6 loopback address alone holds the port
+// as much as one on IPv4 does.
+TEST(PortProbePosix, AListenerOnTheIpv6LoopbackAloneMeansRunning) {
+    int free = 1;
+    for (int i = 0; i < 100 && (free = IsVexaRunning()) != 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(0, free) << "port 1200 stays in use on this machine; the probe cannot be tested";
+    int s = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) GTEST_SKIP() << "no IPv6 on this machine";
+    int only = 1;
+    setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only);
+    sockaddr_in6 a;
+    std::memset(&a, 0, sizeof a);
+    a.sin6_family = AF_INET6;
+    a.sin6_port = htons(kRuntimePort);
+    a.sin6_addr = in6addr_loopback;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        GTEST_SKIP() << "no IPv6 loopback address on this machine";
+    }
+    ASSERT_EQ(0, listen(s, 3));
+    EXPECT_EQ(1, IsVexaRunning());
+    close(s);
+    EXPECT_EQ(0, IsVexaRunning());
 }

@@ -39,3 +39,17 @@ TEST_F(VariableStoreTest, ClearAndEmptyValues) {
     EXPECT_EQ(-1, SetVariable("B", nullptr));
     EXPECT_EQ(0, variableCount());
 }
+
+// A value up to the limit is stored; one byte more is refused and the
+// variable keeps the value it had (a new name is not stored at all).
+TEST_F(VariableStoreTest, AValuePastTheLimitIsRefusedAndTheOldValueStays) {
+    std::string atLimit(kVariableValueLimit, 'a');
+    std::string past = atLimit + "b";
+    ASSERT_GE(SetVariable("X", "old"), 0);
+    EXPECT_EQ(kValueTooLong, SetVariable("X", past.c_str()));
+    EXPECT_STREQ("old", GetVariable("X"));
+    EXPECT_EQ(kValueTooLong, SetVariable("NEW", past.c_str()));
+    EXPECT_EQ(nullptr, GetVariable("NEW"));
+    ASSERT_GE(SetVariable("X", atLimit.c_str()), 0);
+    EXPECT_EQ(atLimit, GetVariable("X"));
+}

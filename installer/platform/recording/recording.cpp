@@ -73,6 +73,7 @@ struct State {
     std::map<PlatSocket, int> openSockets;  // open sockets and their bound port (0: none)
     PlatSocket nextSocket = 100;
     std::string failure;  // platFailureText
+    bool leftByDesign = false;  // platLeftByDesign
 };
 State* state = nullptr;
 unsigned long erasures = 0;  // nodes erased (or all of them, by reset): an open file's node may be gone
@@ -142,6 +143,7 @@ bool parentIsDir(const std::string& key) {
 
 int record(int result, const std::string& call) {
     st().calls.push_back(call + " = " + std::to_string(result));
+    st().leftByDesign = false;
     return result;
 }
 
@@ -373,6 +375,14 @@ int platFileSync(PlatFile* file) {
 }
 
 const char* platFailureText() { return st().failure.c_str(); }
+int platLeftByDesign() { return st().leftByDesign ? 1 : 0; }
+
+// The install log is a file of the host, outside the recorded drives.
+std::FILE* platOpenLogFile(const char* path) {
+    std::FILE* f = path && *path ? std::fopen(path, "a") : nullptr;
+    st().failure = f ? "" : "cannot be opened";
+    return f;
+}
 
 static Node* fileNode(PlatFile* f) {
     if (f->node && f->erased == erasures) return f->node;
@@ -535,7 +545,12 @@ int platClearAttributes(const char* path) {
 int unloggedDeleteFile(const char* path) {
     std::string call = std::string("deleteFile(") + q(path) + ")";
     Node* n = path ? find(path) : nullptr;
-    if (!n || (n->dir && !n->link) || n->readOnly) return record(-1, call);
+    if (!n || (n->dir && !n->link)) return record(-1, call);
+    if (n->readOnly) {
+        record(-1, call);
+        st().leftByDesign = true;  // a read-only file stays, as deletions mean it to
+        return -1;
+    }
     eraseNode(keyOf(path));
     return record(0, call);
 }
@@ -793,6 +808,8 @@ void platSystemDir(char* out, int size) { copyOut(out, size, "C:\\WINDOWS\\syste
 void platWindowsDir(char* out, int size) { copyOut(out, size, "C:\\WINDOWS"); }
 void platTempDir(char* out, int size) { copyOut(out, size, "C:\\TEMP\\"); }
 unsigned platUserLanguage() { return st().language; }
+
+void platProgramFilesNeeded(const char*) {}  // as on Windows, it is there
 int platEnableShutdownPrivilege() { return 1; }
 void platRequestRestart() {
     st().restart = true;
@@ -964,6 +981,8 @@ int platIsFile(const char* path) {
     Node* n = path ? find(path) : nullptr;
     return n && !n->dir ? 1 : 0;
 }
+
+int platSearchesProgramsHere() { return 1; }  // as Windows does
 
 char platPathListSeparator() { return ';'; }
 

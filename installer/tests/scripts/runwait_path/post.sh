@@ -1,0 +1,1 @@
+echo "the system's sh ran post.sh" >> out.txt
