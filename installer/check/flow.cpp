@@ -51,7 +51,7 @@ void Checker::checkLoops() {
             int sectionArg = 1;
             switch (info.code) {
             case CmdGoto:
-                targetFiles = {f};
+                targetFiles.assign(1, f);
                 sectionArg = 0;
                 break;
             case CmdInclude:
@@ -59,7 +59,7 @@ void Checker::checkLoops() {
                 break;
             case CmdParseFile:
             case CmdApplyOnFiles:
-                targetFiles = {f};
+                targetFiles.assign(1, f);
                 break;
             default:
                 continue;
