@@ -1,10 +1,12 @@
-// setup on Linux: no window system; message boxes and progress on the terminal.
+// setup on Linux: the script runs in the platform's main window (the GTK front
+// end's, or none: message boxes and progress on the terminal).
 #include "installlog.h"
 #include "startup.h"
 #include "../platform/hostpath_posix.h"
 #include "../platform/system.h"
 #include "../platform/ui.h"
 #include "../script/runstate.h"
+#include "../script/store.h"
 #include <cstdio>
 #include <string>
 #include <vexa_version.h>
@@ -22,6 +24,20 @@ const char kLinuxLines[] =
     "                       the user's language: the script's language file, and the\n"
     "                       words of the terminal's questions\n"
     "  TMPDIR               the temporary folder (WINDOWSTEMP)\n";
+
+const char* setupName() { return GetVariable("SETUPNAME"); }
+
+int runScript() {
+    if (runSetupScript() == 0) {
+        platBroadcastSettingChange();
+        platEndWindowServices();
+        finishSetupScript();
+    }
+    platFinishRun();
+    int status = finalExitCode();
+    closeInstallLog(status);
+    return status;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,12 +58,6 @@ int main(int argc, char** argv) {
     const char* logPath = platEnv("SETUP_LOG");
     if (logPath && *logPath) openInstallLog(logPath, toUtf8);
     setupStartUp(commandLine.c_str());
-    if (runSetupScript() == 0) {
-        platBroadcastSettingChange();
-        finishSetupScript();
-    }
-    platFinishRun();
-    int status = finalExitCode();
-    closeInstallLog(status);
-    return status;
+    PlatMainWindowHooks hooks = {"Setup", setupName, runScript, nullptr, run.silentMode != 0};
+    return platRunMainWindow(hooks);
 }

@@ -7,6 +7,7 @@
 #include "unlogged.h"
 #include "../base/log.h"
 #include "hostpath_posix.h"
+#include "desktopentry_posix.h"
 #include "../base/cmdline.h"
 #include "../base/text.h"
 #include <algorithm>

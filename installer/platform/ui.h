@@ -25,10 +25,30 @@ void platProgressStep(PlatWindow window);
 void platProgressClose(PlatWindow window);
 // Takes and dispatches at most max pending window messages.
 void platPumpMessages(int max);
+// The main window: the run's backdrop, titled title, which owns every other
+// window of the run; hidden until platShowMainWindow. Each time it paints it
+// draws the text name() gives (nullptr: none) over the backdrop. run() runs
+// once, when the window system is ready (Windows: inside the main window's
+// first message), and what it returns is the exit status; closed() runs when
+// the window is destroyed before run() ends, and gives the exit status then
+// (nullptr where the main window cannot be closed while the script runs).
+// posix: no window of its own (the GTK front end may draw one); run() runs.
+struct PlatMainWindowHooks {
+    const char* title;
+    const char* (*name)();
+    int (*run)();
+    int (*closed)();
+    bool silent;  // nothing is painted before the window is shown
+};
+int platRunMainWindow(const PlatMainWindowHooks& hooks);
+// Ends the window system's services of the run before its last steps
+// (Windows: COM, which the shell links needed); posix: nothing.
+void platEndWindowServices();
 PlatWindow platMainWindow();
 void platUpdateMainWindow();
 // Shows (show=1) or hides the main window. posix: prints the product name once.
 void platShowMainWindow(int show, const char* productName);
+// The name to draw has changed: the main window paints again.
 void platInvalidateMainWindow();
 void platBroadcastSettingChange();
 // Writes a diagnostic line for whoever runs the installer (stderr).

@@ -379,6 +379,10 @@ void platShowMainWindow(int show, const char* productName) {
 
 void platInvalidateMainWindow() {}
 
+int platRunMainWindow(const PlatMainWindowHooks& hooks) { return hooks.run(); }
+
+void platEndWindowServices() {}
+
 void platBroadcastSettingChange() {}
 
 void platRequestRestart() { restartRequested = true; }
