@@ -27,7 +27,10 @@ const char kLinuxLines[] =
 
 const char* setupName() { return GetVariable("SETUPNAME"); }
 
+bool scriptRan = false;
+
 int runScript() {
+    scriptRan = true;
     if (runSetupScript() == 0) {
         platBroadcastSettingChange();
         platEndWindowServices();
@@ -59,5 +62,11 @@ int main(int argc, char** argv) {
     if (logPath && *logPath) openInstallLog(logPath, toUtf8);
     setupStartUp(commandLine.c_str());
     PlatMainWindowHooks hooks = {"Setup", setupName, runScript, nullptr, run.silentMode != 0};
-    return platRunMainWindow(hooks);
+    int status = platRunMainWindow(hooks);
+    if (!scriptRan) {
+        // nobody to show the run to, as was asked for: nothing was done
+        closeInstallLog(1);
+        return 1;
+    }
+    return status;
 }

@@ -32,7 +32,8 @@ void platPumpMessages(int max);
 // first message), and what it returns is the exit status; closed() runs when
 // the window is destroyed before run() ends, and gives the exit status then
 // (nullptr where the main window cannot be closed while the script runs).
-// posix: no window of its own (the GTK front end may draw one); run() runs.
+// posix: chooses who answers the run's questions first (the GTK front end
+// draws the window); -1 without running when the forced one cannot start.
 struct PlatMainWindowHooks {
     const char* title;
     const char* (*name)();
