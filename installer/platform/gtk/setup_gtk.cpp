@@ -156,7 +156,9 @@ int askIntro(Question& q) {
     GtkWidget* dialog = newDialog(host->shownText(q, q.title));
     GtkWidget* textFrame = gtk_frame_new(nullptr);
     GtkWidget* text = wrappedLabel(host->shownText(q, q.text), 70);
-    gtk_container_set_border_width(GTK_CONTAINER(text), 8);
+    for (auto margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end, gtk_widget_set_margin_top,
+                        gtk_widget_set_margin_bottom})
+        margin(text, 8);
     gtk_container_add(GTK_CONTAINER(textFrame), text);
     gtk_box_pack_start(contentOf(dialog), textFrame, TRUE, TRUE, 0);
     GtkWidget* group = gtk_frame_new(host->shownText(q, q.pathLabel).c_str());
@@ -187,6 +189,8 @@ int askIntro(Question& q) {
                      dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), kChoiceResponse + go);
     gtk_widget_show_all(dialog);
+    // Continue takes the keyboard, as the template's first button does
+    gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), kChoiceResponse + go));
     int choice;
     for (;;) {
         choice = runForChoice(dialog, abortChoice);
@@ -386,7 +390,16 @@ int askFolder(Question& q) {
     std::string start = host->hostPath(q.path);
     if (!start.empty() && g_file_test(start.c_str(), G_FILE_TEST_IS_DIR))
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), start.c_str());
+    // the size, not the one the chooser may have kept from another program
     gtk_window_set_default_size(GTK_WINDOW(dialog), 700, 480);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+    gtk_widget_show(dialog);
+    pumpEvents();
+    gtk_window_resize(GTK_WINDOW(dialog), 700, 480);
+    int width = 0, height = 0, screenWidth = gdk_screen_width(), screenHeight = gdk_screen_height();
+    gtk_window_get_size(GTK_WINDOW(dialog), &width, &height);
+    if (width > screenWidth || height > screenHeight) gtk_window_resize(GTK_WINDOW(dialog), screenWidth * 3 / 4, screenHeight * 3 / 4);
+    gtk_window_move(GTK_WINDOW(dialog), (screenWidth - 700) / 2, (screenHeight - 480) / 2);
     int choice = -1;
     while (choice < 0) {
         int response = runForChoice(dialog, cancel);
