@@ -62,7 +62,8 @@ std::string refusal(const Question& q, int choice) {
 
 std::string word(const char* which) {
     std::string w = which;
-    if (w == "ok" || w == "cancel") return terminalButtonLabel(texts(), w, w);
+    if (w == "ok") return terminalButtonLabel(texts(), w, "OK");
+    if (w == "cancel") return terminalButtonLabel(texts(), w, "Cancel");
     if (w == "cannot make") return texts().cannotMake;
     if (w == "continue") return "Continue";  // the setup-type dialog's own button
     return "Name of the new folder:";

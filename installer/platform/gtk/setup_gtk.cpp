@@ -256,7 +256,7 @@ int askSetupType(Question& q) {
                      dialog);
     gtk_container_add(GTK_CONTAINER(scroll), list);
     gtk_box_pack_start(contentOf(dialog), scroll, TRUE, TRUE, 0);
-    int abortChoice = choiceWithWord(q, "abortChoice");
+    int abortChoice = choiceWithWord(q, "abort");
     gtk_dialog_add_button(GTK_DIALOG(dialog), host->word("continue").c_str(), GTK_RESPONSE_ACCEPT);
     addChoiceButton(dialog, q, abortChoice);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
