@@ -15,6 +15,9 @@ namespace {
 const char kLinuxLines[] =
     "  SETUP_SEARCH_ROOTS=DIR:DIR...  the folders that ApplyOnFiles searches, instead\n"
     "                       of the mount points of the local disks\n"
+    "  SETUP_UI=gtk|terminal|none  who answers the questions: windows (setup-gtk.so),\n"
+    "                       the terminal, or nobody; unset: windows when there is\n"
+    "                       a display and the module, else the terminal\n"
     "  SETUP_REGISTRY=FILE  the registry, a .reg file (default\n"
     "                       $XDG_DATA_HOME/vexa/registry.reg)\n"
     "  XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_DESKTOP_DIR\n"

@@ -124,7 +124,10 @@ bool chooseFrontEnd(bool silent, const char* (*name)()) {
     std::string dir = programDir(), why, whyInstalled;
     gtk = startModule(gtkModuleBeside(dir), why);
     if (!gtk && why.find("not found") != std::string::npos) gtk = startModule(gtkModuleInstalled(dir), whyInstalled);
-    if (!gtk && !whyInstalled.empty() && whyInstalled.find("not found") == std::string::npos) why = whyInstalled;
+    if (!gtk && !whyInstalled.empty())
+        why = whyInstalled.find("not found") == std::string::npos
+                  ? whyInstalled
+                  : "setup-gtk.so is neither beside setup (" + dir + ") nor in " + dir + "/" VEXA_MODULE_DIR;
     if (gtk || ui.empty()) return true;  // no window: the terminal, or nobody
     std::fprintf(stderr, "setup: SETUP_UI=gtk: the GTK front end cannot start: %s\n",
                  display ? why.c_str() : "no display (neither WAYLAND_DISPLAY nor DISPLAY is set)");
