@@ -260,14 +260,19 @@ cp "$module" "$alone/lib/vexa-tools/"
 # the installed module folder; the answers file and silent mode still show nothing
 check_run answers-first 0 "answers file" SETUP_ANSWERS="$alone/answers.txt" DISPLAY="$DISPLAY"
 check_run none 1 "nobody" SETUP_UI=none DISPLAY="$DISPLAY"
+# ... in French: the buttons in the person's language, No by a click
 run_name=installed-module
-(cd "$alone" && exec "$alone/bin/setup" . </dev/null >"$alone/installed.log" 2>&1) &
+mkdir -p "$alone/fr"
+printf '[Setup]\nMsgBoxYESNO "Installer les exemples ?" "Question"\nIf\n  AppendFile "oui" "out.txt"\nElse\n  AppendFile "non" "out.txt"\nEndif\n' > "$alone/fr/setup.ini"
+(cd "$alone/fr" && LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 exec "$alone/bin/setup" . </dev/null >"$alone/installed.log" 2>&1) &
 setup_pid=$!
-if up Greeting "the box from the installed module"; then
-    key Return
+if up Question "the box from the installed module"; then
+    shot msgbox-fr
+    click_from_bottom -55 25                    # Non (bottom right)
 fi
 for i in $(seq 1 50); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$setup_pid" || fail "exit status $?"
+[ "$(cat "$alone/fr/out.txt" 2>/dev/null)" = non ] || fail "the click on No gives '$(cat "$alone/fr/out.txt" 2>/dev/null)'"
 # the terminal when the module cannot start and there is one
 if command -v script >/dev/null; then
     rm "$alone/lib/vexa-tools/setup-gtk.so"
