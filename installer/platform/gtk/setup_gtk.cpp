@@ -7,6 +7,7 @@
 #include "../gtk_module.h"
 #include <gtk/gtk.h>
 #include <glib/gstdio.h>
+#include <setup_icon.h>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,21 @@ int askBox(Question& q) {
     return choice;
 }
 
+// The program's icon (the Windows build's icon 121), or a themed one.
+GtkWidget* programIcon() {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbuf* icon = nullptr;
+    if (gdk_pixbuf_loader_write(loader, kSetupIcon, sizeof kSetupIcon, nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr))
+        icon = gdk_pixbuf_loader_get_pixbuf(loader);
+    else
+        gdk_pixbuf_loader_close(loader, nullptr);
+    GtkWidget* image = icon ? gtk_image_new_from_pixbuf(icon)
+                            : gtk_image_new_from_icon_name("system-software-install", GTK_ICON_SIZE_DIALOG);
+    g_object_unref(loader);
+    return image;
+}
+
 // ---- the intro
 int askIntro(Question& q) {
     GtkWidget* dialog = newDialog(host->shownText(q, q.title));
@@ -172,8 +188,8 @@ int askIntro(Question& q) {
     gtk_box_pack_start(GTK_BOX(row), changeButton, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(group), row);
     gtk_box_pack_start(contentOf(dialog), group, FALSE, FALSE, 0);
-    // the program's image, beside the buttons
-    GtkWidget* image = gtk_image_new_from_icon_name("system-software-install", GTK_ICON_SIZE_DIALOG);
+    // the program's icon, beside the buttons
+    GtkWidget* image = programIcon();
     GtkWidget* area = gtk_dialog_get_action_area(GTK_DIALOG(dialog));
     gtk_box_pack_start(GTK_BOX(area), image, FALSE, FALSE, 0);
     gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(area), image, TRUE);
