@@ -41,6 +41,7 @@ struct GtkFrontEnd {
     // the main window; visible false: never shown.
     void* (*progressOpen)(bool visible, bool waiter);
     void (*progressText)(void* window, const char* text);
+    void (*progressStep)(void* window);  // the bar a hundredth further
     void (*progressClose)(void* window);
     // Handles what the window system asks for (painting, moving) without waiting.
     void (*pump)();

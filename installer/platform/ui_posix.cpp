@@ -373,7 +373,10 @@ void platProgressSetText(PlatWindow window, const char* text, int) {
     std::fflush(stdout);
 }
 
-void platProgressStep(PlatWindow) {}
+void platProgressStep(PlatWindow window) {
+    auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
+    if (it != progressWindows.end() && it->second.shown) gtkFrontEnd()->progressStep(it->second.shown);
+}
 
 void platProgressClose(PlatWindow window) {
     auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));

@@ -109,6 +109,10 @@ start_run all
 if up Question "the first box"; then
     main=$(win Setup)
     shot msgbox
+    box=$w
+    # the section's progress window, shown outside silent mode
+    up "Setup progress" "the progress window" && shot progress
+    w=$box
     key Return                                  # Yes, the default
 fi
 if up "Vexa 3D Setup" "intro"; then

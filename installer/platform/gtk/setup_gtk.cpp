@@ -358,11 +358,15 @@ std::string newFolderName(GtkWidget* parent, Question& q, int newFolder) {
     GtkWidget* entry = gtk_entry_new();
     gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
     gtk_entry_set_width_chars(GTK_ENTRY(entry), 32);
+    // the button's text proposed, selected, as the Windows name dialog does
+    gtk_entry_set_text(GTK_ENTRY(entry), host->choiceLabel(q, static_cast<size_t>(newFolder)).c_str());
     gtk_box_pack_start(contentOf(dialog), entry, FALSE, FALSE, 0);
     gtk_dialog_add_button(GTK_DIALOG(dialog), host->word("cancel").c_str(), GTK_RESPONSE_CANCEL);
     gtk_dialog_add_button(GTK_DIALOG(dialog), host->word("ok").c_str(), GTK_RESPONSE_OK);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
     gtk_widget_show_all(dialog);
+    gtk_widget_grab_focus(entry);
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, -1);
     std::string name;
     bool named = false;
     while (!named) {
@@ -483,12 +487,14 @@ void repaintMain() {
 struct Progress {
     GtkWidget* window;
     GtkWidget* label;
+    GtkWidget* bar;  // nullptr in the waiting window
 };
 
 void* progressOpen(bool visible, bool waiter) {
     Progress* p = new Progress;
     p->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(p->window), "Setup");
+    gtk_window_set_title(GTK_WINDOW(p->window), waiter ? "Setup search" : "Setup progress");
+    gtk_window_set_decorated(GTK_WINDOW(p->window), FALSE);  // no caption, as on Windows
     gtk_window_set_transient_for(GTK_WINDOW(p->window), owner());
     gtk_window_set_position(GTK_WINDOW(p->window), GTK_WIN_POS_CENTER_ON_PARENT);
     gtk_window_set_deletable(GTK_WINDOW(p->window), FALSE);
@@ -497,9 +503,13 @@ void* progressOpen(bool visible, bool waiter) {
     g_signal_connect(p->window, "delete-event", G_CALLBACK(gtk_true), nullptr);
     p->label = gtk_label_new("Please Wait...");
     gtk_label_set_ellipsize(GTK_LABEL(p->label), PANGO_ELLIPSIZE_MIDDLE);
-    gtk_label_set_xalign(GTK_LABEL(p->label), 0);
+    gtk_label_set_xalign(GTK_LABEL(p->label), 0.5f);
     gtk_container_set_border_width(GTK_CONTAINER(p->window), 14);
-    gtk_container_add(GTK_CONTAINER(p->window), p->label);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+    gtk_box_pack_start(GTK_BOX(box), p->label, FALSE, FALSE, 0);
+    p->bar = waiter ? nullptr : gtk_progress_bar_new();
+    if (p->bar) gtk_box_pack_start(GTK_BOX(box), p->bar, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(p->window), box);
     if (visible) gtk_widget_show_all(p->window);
     pumpEvents();
     return p;
@@ -511,6 +521,15 @@ void progressText(void* window, const char* text) {
     pumpEvents();
 }
 
+void progressStep(void* window) {
+    Progress* p = static_cast<Progress*>(window);
+    if (!p->bar) return;
+    // a step is a hundredth of the bar, which stays full once there
+    double fraction = gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(p->bar)) + 0.01;
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(p->bar), fraction > 1 ? 1 : fraction);
+    pumpEvents();
+}
+
 void progressClose(void* window) {
     Progress* p = static_cast<Progress*>(window);
     gtk_widget_destroy(p->window);
@@ -518,7 +537,8 @@ void progressClose(void* window) {
     pumpEvents();
 }
 
-const GtkFrontEnd frontEnd = {start, ask, showMain, repaintMain, progressOpen, progressText, progressClose, pumpEvents};
+const GtkFrontEnd frontEnd = {start,        ask,          showMain,      repaintMain, progressOpen,
+                               progressText, progressStep, progressClose, pumpEvents};
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const GtkFrontEnd* setupGtkFrontEnd() { return &frontEnd; }
