@@ -473,9 +473,22 @@ int ask(Question& q) {
     return choice;
 }
 
+struct Progress {
+    GtkWidget* window;
+    GtkWidget* label;
+    GtkWidget* bar;  // nullptr in the waiting window
+};
+std::vector<Progress*> progressWindows;
+
 void showMain(bool show) {
-    if (show) gtk_widget_show(mainWindow);
-    else gtk_widget_hide(mainWindow);
+    if (show) {
+        gtk_widget_show(mainWindow);
+        // the windows it owns stay above it, window manager or not
+        for (Progress* p : progressWindows)
+            if (gtk_widget_get_visible(p->window)) gdk_window_raise(gtk_widget_get_window(p->window));
+    } else {
+        gtk_widget_hide(mainWindow);
+    }
     pumpEvents();
 }
 
@@ -483,12 +496,6 @@ void repaintMain() {
     gtk_widget_queue_draw(mainArea);
     pumpEvents();
 }
-
-struct Progress {
-    GtkWidget* window;
-    GtkWidget* label;
-    GtkWidget* bar;  // nullptr in the waiting window
-};
 
 void* progressOpen(bool visible, bool waiter) {
     Progress* p = new Progress;
@@ -511,6 +518,7 @@ void* progressOpen(bool visible, bool waiter) {
     if (p->bar) gtk_box_pack_start(GTK_BOX(box), p->bar, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(p->window), box);
     if (visible) gtk_widget_show_all(p->window);
+    progressWindows.push_back(p);
     pumpEvents();
     return p;
 }
@@ -532,6 +540,8 @@ void progressStep(void* window) {
 
 void progressClose(void* window) {
     Progress* p = static_cast<Progress*>(window);
+    for (size_t i = 0; i < progressWindows.size(); i++)
+        if (progressWindows[i] == p) progressWindows.erase(progressWindows.begin() + static_cast<long>(i));
     gtk_widget_destroy(p->window);
     delete p;
     pumpEvents();
