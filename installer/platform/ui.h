@@ -4,9 +4,10 @@
 #include "../base/question.h"
 #include "../base/window.h"
 
-// Asks the question on the screen (Windows) or the terminal (posix) and
-// returns the index of the choice taken, its fields filled in. With nobody to
-// ask (posix: no terminal), the default choice, said on standard output, but
+// Asks the question on the screen (Windows; posix: the GTK front end's
+// windows) or the terminal (posix) and returns the index of the choice taken,
+// its fields filled in. With nobody to ask (posix: no terminal, or
+// SETUP_UI=none), the default choice, said on standard output, but
 // only where defaults are allowed (silent mode): otherwise no answer.
 // -1 when no answer came (the input ended, or nobody could answer).
 int platAsk(Question& question);

@@ -268,7 +268,7 @@ check_run none 1 "nobody" SETUP_UI=none DISPLAY="$DISPLAY"
 run_name=installed-module
 mkdir -p "$alone/fr"
 printf '[Setup]\nMsgBoxYESNO "Installer les exemples ?" "Question"\nIf\n  AppendFile "oui" "out.txt"\nElse\n  AppendFile "non" "out.txt"\nEndif\n' > "$alone/fr/setup.ini"
-(cd "$alone/fr" && LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 exec "$alone/bin/setup" . </dev/null >"$alone/installed.log" 2>&1) &
+(cd "$alone/fr" && exec env LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 "$alone/bin/setup" . </dev/null >"$alone/installed.log" 2>&1) &
 setup_pid=$!
 if up Question "the box from the installed module"; then
     shot msgbox-fr
@@ -286,4 +286,55 @@ if command -v script >/dev/null; then
     grep -q "== Greeting ==" "$alone/terminal.log" || fail "not asked on the terminal: $(cat "$alone/terminal.log")"
 fi
 [ "$failures" = "$before" ] && echo "ok   gtk dialogs: the front end chosen without the module, forced, without a display"
+
+# 4. The example installed in French with the keyboard alone (Enter on each
+#    window: the default of each), then removed through its menu entry, which
+#    opens no terminal: the module was shipped beside the installed setup.
+before=$failures
+run_name=example
+ex=$scratch/example
+mkdir -p "$ex/programs" "$ex/xdg"
+cp -r "$here/../../examples/installer" "$ex/medium"
+cp "$setup" "$module" "$ex/medium/"
+export SETUP_REGISTRY=$ex/registry.reg
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\n"ProgramFilesDir"="%s"\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall]\n' \
+    "$ex/programs" > "$SETUP_REGISTRY"
+# Presses Enter in each window of the run until setup ends (60 s at most).
+answer_all() {   # pid log
+    local i id name
+    for i in $(seq 1 200); do
+        kill -0 "$1" 2>/dev/null || break
+        id=""
+        for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            name=$(xdotool getwindowname "$w" 2>/dev/null)
+            case $name in Setup|"Setup progress"|"Setup search"|"") ;; *) id=$w ;; esac
+        done
+        if [ -n "$id" ]; then
+            w=$id
+            sleep 0.3
+            echo "$(xdotool getwindowname "$w")" >> "$2"
+            key Return
+        else
+            sleep 0.3
+        fi
+    done
+    if kill -0 "$1" 2>/dev/null; then kill "$1"; fail "setup still running"; fi
+    wait "$1" || fail "exit status $?: $(cat "$ex"/*.log)"
+}
+xdg_env=(LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 TMPDIR="$ex" XDG_DATA_HOME="$ex/xdg/data"
+         XDG_CONFIG_HOME="$ex/xdg/config" XDG_CACHE_HOME="$ex/xdg/cache" XDG_DESKTOP_DIR="$ex/xdg/desktop")
+(cd "$ex/medium" && exec env "${xdg_env[@]}" ./setup . </dev/null >"$ex/install.log" 2>&1) &
+answer_all $! "$ex/install-windows.txt"
+product="$ex/programs/Vexa 3D"
+entry="$ex/xdg/data/applications/Vexa 3D/Uninstall Vexa 3D.desktop"
+[ -f "$product/setup-gtk.so" ] || fail "the module was not installed beside setup"
+grep -q "^Exec=\"$product/setup\" /UNINSTALL\$" "$entry" 2>/dev/null || fail "no uninstall entry: $(cat "$entry" 2>/dev/null)"
+grep -q "^Terminal=" "$entry" 2>/dev/null && fail "the uninstall entry still opens a terminal"
+# the entry's command, from its folder, with no terminal
+(cd "$product" && exec env "${xdg_env[@]}" setsid "$product/setup" /UNINSTALL </dev/null >"$ex/uninstall.log" 2>&1) &
+answer_all $! "$ex/uninstall-windows.txt"
+[ -e "$product/setup.ini" ] && fail "the uninstall left the product: $(ls "$product")"
+[ -e "$entry" ] && fail "the uninstall left its menu entry"
+[ "$failures" = "$before" ] &&
+    echo "ok   gtk dialogs: the example installed and removed in French by Enter alone ($(paste -sd, "$ex/install-windows.txt"); $(paste -sd, "$ex/uninstall-windows.txt"))"
 exit $status
