@@ -1,7 +1,7 @@
 # The installer's layers, and which folders each may include from. An
 # include that goes upward stops the configuration with the file and line.
 set(INSTALLER_LAYER_base base)
-set(INSTALLER_LAYER_platform base platform dialogs/resource.h)
+set(INSTALLER_LAYER_platform base platform)
 set(INSTALLER_LAYER_fileops base platform fileops)
 set(INSTALLER_LAYER_config base platform fileops config)
 set(INSTALLER_LAYER_system base platform fileops system)

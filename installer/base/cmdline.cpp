@@ -1,5 +1,4 @@
 #include "cmdline.h"
-#include <cstring>
 
 std::vector<std::string> splitCommandLine(const char* text) {
     std::vector<std::string> args;
@@ -43,34 +42,4 @@ std::vector<std::string> splitCommandLine(const char* text) {
         args.push_back(arg);
     }
     return args;
-}
-
-std::string quoteExecArgument(const std::string& argument) {
-    static const char reserved[] = " \t\n\"'\\><~|&;$*?#`()";
-    bool needsQuotes = argument.empty();
-    for (char c : argument)
-        if (std::strchr(reserved, c) && c) needsQuotes = true;
-    std::string out;
-    if (needsQuotes) out += '"';
-    for (char c : argument) {
-        if (needsQuotes && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
-        if (c == '%') out += '%';
-        out += c;
-    }
-    if (needsQuotes) out += '"';
-    return out;
-}
-
-std::string escapeDesktopValue(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }

@@ -1,5 +1,4 @@
-// Command lines as Windows programs read them, and the quoting that the
-// freedesktop Exec key asks for.
+// Command lines as Windows programs read them.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,13 +10,3 @@
 // quote; two double quotes inside quoting give one literal quote; other
 // backslashes are kept. An absent text gives no arguments.
 std::vector<std::string> splitCommandLine(const char* text);
-
-// One argument of a freedesktop Exec key: kept as it is when it holds no
-// reserved character, otherwise in double quotes with ", `, $ and \ escaped
-// by a backslash. A percent sign is doubled either way. The result is the
-// argument's text before the general escaping of string values.
-std::string quoteExecArgument(const std::string& argument);
-
-// The value of a string key of a desktop entry: backslash, line feed, tab and
-// carriage return escaped as \\, \n, \t and \r.
-std::string escapeDesktopValue(const std::string& value);

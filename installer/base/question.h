@@ -1,6 +1,7 @@
 // What the installer asks the person running it, described once and answered
-// by one of three front ends: the answers file ($SETUP_ANSWERS), the terminal
-// on Linux, or a Win32 message box or dialog. A question ends with one of its
+// by one of its front ends: the answers file ($SETUP_ANSWERS), a window (a
+// Win32 message box or dialog, or the GTK front end on Linux), or the
+// terminal on Linux. A question ends with one of its
 // choices (a button, or an entry of a list); before that the person may fill
 // its fields. The front ends never decide what an answer means: the caller
 // reads the choice's result, the fields and the answer's text.
@@ -51,6 +52,9 @@ struct QuestionChoice {
     std::string kind = "";
     // The answer is a text (a path, a name), left in Question::answerText.
     bool takesText = false;
+    // false: the label is the dialog's own (Windows keeps the text of its
+    // template; other front ends show label, which is that text).
+    bool labelGiven = true;
     // Does not end the question: Question::act runs, then the question is
     // asked again (the intro's change of destination).
     bool keepsOpen = false;
@@ -66,15 +70,8 @@ struct QuestionField {
     std::string value;  // the default before the question, the answer after it
     bool isCheck;       // a check box: value "1" checked, "0" not
     int maxChars;       // longest text taken (0: no limit)
-    int id = 0;         // Windows: the dialog's control that holds it
+    bool labelGiven = true;  // false: the dialog's own label (as QuestionChoice::labelGiven)
 };
-
-// The text of one control of a Windows dialog, set when it opens.
-struct QuestionItem {
-    int id;             // the control's id; kTitleItem for the dialog's title
-    std::string text;
-};
-const int kTitleItem = -1;
 
 // Who gave a question its answer, for the install log: a person (at the
 // terminal, in a box or dialog), the answers file, or nobody (no terminal:
@@ -82,10 +79,20 @@ const int kTitleItem = -1;
 enum AnswerSource { AnsweredByPerson, AnsweredByFile, AnsweredByDefault };
 
 struct Question {
-    std::string kind;   // the answers file's kind word: "msgbox", "intro", ...
+    // The answers file's kind word, which also says which dialog shows the
+    // question: "msgbox", "intro", "licence", "setuptype", "settings",
+    // "smtp", "folder".
+    std::string kind;
     std::string title;
     bool noTitle = false;   // no title given: the system's default one shows
     std::string text;       // the message, or a whole text to read (a licence)
+    // A heading the dialog shows before its title replaces it (the intro's
+    // INTRO_TTL; Windows sets it as the title, then the title over it).
+    std::string heading;
+    // false: the dialog's own title or text shows (Windows keeps its
+    // template's; other front ends show title and text, which are those).
+    bool titleGiven = true;
+    bool textGiven = true;
     // A path shown with the question under its label: the intro's
     // destination, the folder the chooser starts from.
     std::string pathLabel;
@@ -106,12 +113,9 @@ struct Question {
     // question (its path). false when it could not be carried out for want
     // of an answer (the reason in why): the question then ends with no answer.
     std::function<bool(Question&, int choice, std::string& why)> act;
-    // Windows only: a message-box type (BoxOK...), or the dialog template
-    // that shows the question with the texts of its controls, set in order
-    // when it opens; the window that owns the dialog.
+    // A message box's buttons (BoxOK, BoxOKCancel, BoxYesNo, with the
+    // script's own bits kept for Windows); the window that owns the question.
     int boxType = 0;
-    std::string dialog;
-    std::vector<QuestionItem> items;
     PlatWindow owner = nullptr;
 };
 

@@ -1,7 +1,6 @@
 // The installer's dialogs as questions, and what their answers write.
 #include "dialogs.h"
 #include "ask.h"
-#include "resource.h"
 #include "../base/report.h"
 #include "../base/text.h"
 #include "../fileops/fileops.h"
@@ -105,10 +104,10 @@ Refusal destinationRefusal(const std::string& path) {
 Question chooserQuestion(const char* title, const char* newFolderButton, const std::string& path) {
     Question q;
     q.kind = "folder";
-    q.dialog = "GETDIRDEST";
     // an undefined text leaves the dialog's own
     q.title = title ? title : "Choose the destination directory";
-    q.pathLabel = q.title;
+    q.titleGiven = title != nullptr;
+    q.pathLabel = q.title;  // the path line shows the title until a folder is selected
     q.path = path;
     std::string newLabel = newFolderButton ? newFolderButton : "New directory...";
     QuestionChoice folder{"", "OK", 1};
@@ -120,6 +119,7 @@ Question chooserQuestion(const char* title, const char* newFolderButton, const s
     QuestionChoice newFolder{"", newLabel, 2};
     newFolder.kind = "newfolder";
     newFolder.takesText = true;  // the name dialog stays open on a bad name
+    newFolder.labelGiven = newFolderButton != nullptr;
     q.choices = {folder, cancel, newFolder};
     q.defaultChoice = ChooserCancel;  // nothing chosen: the destination stays
     q.check = [](const Question& question, int choice) -> Refusal {
@@ -127,8 +127,6 @@ Question chooserQuestion(const char* title, const char* newFolderButton, const s
         if (choice == ChooserNewFolder) return folderNameRefusal(question.answerText.c_str());
         return Refusal();
     };
-    if (title) q.items = {{IDC_CHOOSER_PATH, title}, {kTitleItem, title}};
-    if (newFolderButton) q.items.push_back({IDC_CHOOSER_NEWDIR, newFolderButton});
     return q;
 }
 
@@ -138,7 +136,6 @@ Question folderHoldsFilesQuestion(const char* title, const std::string& folder) 
                                     "This folder already holds files; install into it anyway?");
     q.path = folder;
     q.defaultChoice = choiceWithResult(q, ButtonNo);
-    q.boxType = BoxYesNo | 0x100;  // Windows: the second button, No, is the default
     return q;
 }
 
@@ -192,24 +189,15 @@ int ChooseDestination(PlatWindow owner, const char* title, const char* newFolder
 int ShowIntroDialog(PlatWindow owner, const IntroTexts& t, std::string& dstdir, std::string& why) {
     Question q;
     q.kind = "intro";
-    q.dialog = "STARTINSTALLNB";
     q.owner = owner;
     q.title = textOf(t.appTitle);
+    q.heading = textOf(t.introTitle);
     q.text = textOf(t.intro);
     q.pathLabel = textOf(t.destinationLabel);
     q.path = dstdir;
     QuestionChoice change{"change", textOf(t.changeButton), 2};
     change.keepsOpen = true;
     q.choices = {{"continue", textOf(t.continueButton), 1}, {"abort", textOf(t.abortButton), 0}, change};
-    // the order in which the dialog sets them: the last title is the one that shows
-    q.items = {{IDC_INTRO_GROUP, q.pathLabel},
-               {IDC_INTRO_CHANGE, change.label},
-               {IDC_OK, q.choices[0].label},
-               {IDC_CANCEL, q.choices[1].label},
-               {kTitleItem, textOf(t.introTitle)},
-               {IDC_INTRO_TEXT, q.text},
-               {IDC_INTRO_DESTINATION, q.path},
-               {kTitleItem, q.title}};
     // copies: the texts may change while the intro is open
     bool titleDefined = t.chooserTitle != nullptr, newFolderDefined = t.newFolderButton != nullptr;
     std::string chooserTitle = textOf(t.chooserTitle), newFolderText = textOf(t.newFolderButton);
@@ -222,8 +210,6 @@ int ShowIntroDialog(PlatWindow owner, const IntroTexts& t, std::string& dstdir, 
                                        productDefined ? product.c_str() : nullptr);
         if (result < 0) return false;
         question.path = path;
-        for (QuestionItem& item : question.items)
-            if (item.id == IDC_INTRO_DESTINATION) item.text = path;
         return true;
     };
     int choice = askQuestion(q, why);
@@ -235,10 +221,11 @@ int ShowIntroDialog(PlatWindow owner, const IntroTexts& t, std::string& dstdir, 
 int ShowLicence(PlatWindow owner, const LicenceTexts& texts, const char* file, std::string& why) {
     Question q;
     q.kind = "licence";
-    q.dialog = "LICENCE";
     q.owner = owner;
     q.title = "Licence Agreement";
     q.choices = {{"agree", "Agree", 1}, {"disagree", "Disagree", 0}};
+    // the dialog's own texts unless the licence is read
+    q.titleGiven = q.textGiven = q.choices[0].labelGiven = q.choices[1].labelGiven = false;
     // the whole file, as it stands; a licence longer than this is not one
     const size_t kLongestLicence = 16u << 20;
     PlatFile* f = file ? platFileOpen(file, "rb") : nullptr;
@@ -263,11 +250,10 @@ int ShowLicence(PlatWindow owner, const LicenceTexts& texts, const char* file, s
         // an undefined button text leaves the dialog's own
         if (texts.agree) q.choices[0].label = texts.agree;
         if (texts.disagree) q.choices[1].label = texts.disagree;
+        q.choices[0].labelGiven = texts.agree != nullptr;
+        q.choices[1].labelGiven = texts.disagree != nullptr;
         q.title = textOf(texts.title);
-        q.items = {{IDC_LICENCE_TEXT, q.text}};
-        if (texts.agree) q.items.push_back({IDC_OK, q.choices[0].label});
-        if (texts.disagree) q.items.push_back({IDC_CANCEL, q.choices[1].label});
-        q.items.push_back({kTitleItem, q.title});
+        q.titleGiven = q.textGiven = true;
     }
     int choice = askQuestion(q, why);
     if (choice < 0) return choice;
@@ -277,9 +263,9 @@ int ShowLicence(PlatWindow owner, const LicenceTexts& texts, const char* file, s
 int ChooseSetupType(PlatWindow owner, const char* const types[kSetupTypes], std::string& chosen, std::string& why) {
     Question q;
     q.kind = "setuptype";
-    q.dialog = "SETUPTYPE";
     q.owner = owner;
-    q.title = "Make a choice :";
+    q.title = "Make a choice :";  // the dialog's own title
+    q.titleGiven = false;
     q.numbered = true;
     // each entry keeps its own key, so a gap in the keys cannot shift a choice
     std::vector<int> keys;
@@ -292,7 +278,9 @@ int ChooseSetupType(PlatWindow owner, const char* const types[kSetupTypes], std:
         reportDiagnostic("SetupType: no setup type is defined (SETUPTYPE0 to SETUPTYPE9): nothing to choose");
         return 1;
     }
-    q.choices.push_back({"abort", "Abort", 0});
+    QuestionChoice abort{"abort", "Abort", 0};
+    abort.labelGiven = false;
+    q.choices.push_back(abort);
     int choice = askQuestion(q, why);
     if (choice < 0) return choice;
     if (static_cast<size_t>(choice) >= keys.size()) return 0;
@@ -304,17 +292,14 @@ int GetVexaSettings(PlatWindow owner, const SettingsTexts& texts, const char* ds
                     std::string& why) {
     Question q;
     q.kind = "settings";
-    q.dialog = "VEXASETTINGS";
     q.owner = owner;
     q.title = textOf(texts.title);
-    q.fields = {{"nickname", textOf(texts.nickname), "nick", false, 255, IDC_SETTINGS_NICK},
-                {"email", textOf(texts.email), "", false, 255, IDC_SETTINGS_EMAIL},
-                {"information", textOf(texts.information), "1", true, 0, IDC_SETTINGS_INFO}};
-    q.choices = {{"ok", "OK", 1}};  // no Cancel: the form ends only through OK
-    q.items = {{kTitleItem, q.title},
-               {IDC_SETTINGS_NICK_LABEL, q.fields[0].label},
-               {IDC_SETTINGS_EMAIL_LABEL, q.fields[1].label},
-               {IDC_SETTINGS_INFO, q.fields[2].label}};
+    q.fields = {{"nickname", textOf(texts.nickname), "nick", false, 255},
+                {"email", textOf(texts.email), "", false, 255},
+                {"information", textOf(texts.information), "1", true, 0}};
+    QuestionChoice ok{"ok", "OK", 1};
+    ok.labelGiven = false;
+    q.choices = {ok};  // no Cancel: the form ends only through OK
     int choice = askQuestion(q, why);
     if (choice < 0) return choice;
     std::string nickname = q.fields[0].value.substr(0, 255);
@@ -359,12 +344,16 @@ std::string EscapeConfigValue(const char* text) {
 int GetSMTPServer(PlatWindow owner, std::string& server, std::string& why) {
     Question q;
     q.kind = "smtp";
-    q.dialog = "SMTP";
     q.owner = owner;
+    // the dialog's own texts
     q.title = "SMTP server";
     q.text = "Fill in the blank with your SMTP server.";
-    q.fields = {{"smtp", "SMTP server", "mail", false, 255, IDC_SMTP_SERVER}};
-    q.choices = {{"ok", "OK", 1}};  // no Cancel: the form ends only with a server
+    q.titleGiven = q.textGiven = false;
+    q.fields = {{"smtp", "SMTP server", "mail", false, 255}};
+    q.fields[0].labelGiven = false;
+    QuestionChoice ok{"ok", "OK", 1};
+    ok.labelGiven = false;
+    q.choices = {ok};  // no Cancel: the form ends only with a server
     q.check = [](const Question& question, int) -> Refusal {
         return question.fields[0].value.empty() ? refusalOf(RefusalNoMailServer) : Refusal();
     };

@@ -4,6 +4,7 @@
 // one, and cancels with "cancel". The rules are the question's: a folder that
 // exists and is no drive root; a new folder's name checked by the question.
 #include "files.h"
+#include "frontend_posix.h"
 #include "hostpath_posix.h"
 #include "terminal_posix.h"
 #include "../base/text.h"
@@ -96,6 +97,7 @@ struct LineReader {
     FILE* tty = nullptr;
 
     bool open() {
+        if (nobodyAnswers()) return false;
         if (isatty(0) && isatty(1)) {
             editing = true;
             rl_readline_name = const_cast<char*>("setup");

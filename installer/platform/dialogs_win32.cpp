@@ -1,8 +1,9 @@
-// The installer's dialogs on Windows: one procedure per dialog template,
-// each showing a question and ending with the index of the choice taken.
+// The installer's dialogs on Windows: each question's kind names its dialog
+// template; one procedure per template shows the question in the template's
+// controls and ends with the index of the choice taken.
 #include "ui_win32.h"
 #include "../base/question.h"
-#include "../dialogs/resource.h"
+#include "win32/resource.h"
 #include <commctrl.h>
 #include <string>
 
@@ -25,17 +26,70 @@ Question& startDialog(HWND dialog, LPARAM lParam) {
     return *reinterpret_cast<Question*>(lParam);
 }
 
-// The control texts of the question, in their order (the title too).
-void setItems(HWND dialog, const Question& q) {
-    for (const QuestionItem& item : q.items) {
-        if (item.id == kTitleItem) SetWindowTextA(dialog, item.text.c_str());
-        else SetDlgItemTextA(dialog, item.id, item.text.c_str());
-    }
-}
-
 int choiceIndex(const Question& q, int result) {
     int i = choiceWithResult(q, result);
     return i < 0 ? 0 : i;
+}
+
+// The dialog template that shows a question of that kind ("" for none).
+const char* templateOf(const std::string& kind) {
+    static const struct {
+        const char* kind;
+        const char* name;
+    } templates[] = {{"intro", "STARTINSTALLNB"}, {"licence", "LICENCE"}, {"setuptype", "SETUPTYPE"},
+                     {"settings", "VEXASETTINGS"},  {"smtp", "SMTP"},       {"folder", "GETDIRDEST"}};
+    for (const auto& t : templates)
+        if (kind == t.kind) return t.name;
+    return "";
+}
+
+// The control that holds a form's field.
+int fieldControl(const QuestionField& f) {
+    if (f.word == "nickname") return IDC_SETTINGS_NICK;
+    if (f.word == "email") return IDC_SETTINGS_EMAIL;
+    if (f.word == "information") return IDC_SETTINGS_INFO;
+    if (f.word == "smtp") return IDC_SMTP_SERVER;
+    return 0;
+}
+
+const QuestionChoice* choiceOf(const Question& q, int result) {
+    int i = choiceWithResult(q, result);
+    return i < 0 ? nullptr : &q.choices[static_cast<size_t>(i)];
+}
+
+void setLabel(HWND dialog, int id, const QuestionChoice* c) {
+    if (c && c->labelGiven) SetDlgItemTextA(dialog, id, c->label.c_str());
+}
+
+// The texts the question gives in place of the template's own, in the order
+// the dialog sets them (a title set twice shows the last).
+void setTexts(HWND dialog, const Question& q) {
+    if (q.kind == "intro") {
+        SetDlgItemTextA(dialog, IDC_INTRO_GROUP, q.pathLabel.c_str());
+        setLabel(dialog, IDC_INTRO_CHANGE, choiceOf(q, 2));
+        setLabel(dialog, IDC_OK, choiceOf(q, 1));
+        setLabel(dialog, IDC_CANCEL, choiceOf(q, 0));
+        SetWindowTextA(dialog, q.heading.c_str());
+        SetDlgItemTextA(dialog, IDC_INTRO_TEXT, q.text.c_str());
+        SetDlgItemTextA(dialog, IDC_INTRO_DESTINATION, q.path.c_str());
+        SetWindowTextA(dialog, q.title.c_str());
+    } else if (q.kind == "licence") {
+        if (q.textGiven) SetDlgItemTextA(dialog, IDC_LICENCE_TEXT, q.text.c_str());
+        setLabel(dialog, IDC_OK, choiceOf(q, 1));
+        setLabel(dialog, IDC_CANCEL, choiceOf(q, 0));
+        if (q.titleGiven) SetWindowTextA(dialog, q.title.c_str());
+    } else if (q.kind == "folder") {
+        if (q.titleGiven) {
+            SetDlgItemTextA(dialog, IDC_CHOOSER_PATH, q.pathLabel.c_str());
+            SetWindowTextA(dialog, q.title.c_str());
+        }
+        setLabel(dialog, IDC_CHOOSER_NEWDIR, choiceOf(q, 2));
+    } else if (q.kind == "settings") {
+        if (q.titleGiven) SetWindowTextA(dialog, q.title.c_str());
+        static const int labels[] = {IDC_SETTINGS_NICK_LABEL, IDC_SETTINGS_EMAIL_LABEL, IDC_SETTINGS_INFO};
+        for (size_t i = 0; i < q.fields.size() && i < 3; i++)
+            if (q.fields[i].labelGiven) SetDlgItemTextA(dialog, labels[i], q.fields[i].label.c_str());
+    }
 }
 
 void endWithChoice(HWND dialog, int choice) { EndDialog(dialog, kChoiceBase + choice); }
@@ -50,7 +104,7 @@ std::string itemText(HWND dialog, int id, int size) {
 // ---- the intro: Continue, Abort, and the chooser opened in place
 INT_PTR CALLBACK introProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        setItems(dialog, startDialog(dialog, lParam));
+        setTexts(dialog, startDialog(dialog, lParam));
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -82,7 +136,7 @@ INT_PTR CALLBACK introProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 // ---- the licence: its text, Agree or Disagree (the close box disagrees)
 INT_PTR CALLBACK licenceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        setItems(dialog, startDialog(dialog, lParam));
+        setTexts(dialog, startDialog(dialog, lParam));
         return TRUE;
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
@@ -103,7 +157,7 @@ INT_PTR CALLBACK setupTypeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             if (at >= 0) SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
         }
         SendMessageA(list, LB_SETCURSEL, 0, 0);
-        setItems(dialog, q);
+        setTexts(dialog, q);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -130,10 +184,10 @@ INT_PTR CALLBACK formProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_INITDIALOG) {
         Question& q = startDialog(dialog, lParam);
         for (const QuestionField& f : q.fields) {
-            if (f.isCheck) CheckDlgButton(dialog, f.id, f.value == "1" ? BST_CHECKED : BST_UNCHECKED);
-            else SetDlgItemTextA(dialog, f.id, f.value.c_str());
+            if (f.isCheck) CheckDlgButton(dialog, fieldControl(f), f.value == "1" ? BST_CHECKED : BST_UNCHECKED);
+            else SetDlgItemTextA(dialog, fieldControl(f), f.value.c_str());
         }
-        setItems(dialog, q);
+        setTexts(dialog, q);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -141,8 +195,8 @@ INT_PTR CALLBACK formProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     if (LOWORD(wParam) != IDOK) return FALSE;
     Question& q = questionOf(dialog);
     for (QuestionField& f : q.fields) {
-        if (f.isCheck) f.value = IsDlgButtonChecked(dialog, f.id) == BST_CHECKED ? "1" : "0";
-        else f.value = itemText(dialog, f.id, f.maxChars > 0 ? f.maxChars + 1 : 1024);
+        if (f.isCheck) f.value = IsDlgButtonChecked(dialog, fieldControl(f)) == BST_CHECKED ? "1" : "0";
+        else f.value = itemText(dialog, fieldControl(f), f.maxChars > 0 ? f.maxChars + 1 : 1024);
     }
     if (q.check && !q.check(q, 0).empty()) return TRUE;  // nothing happens
     endWithChoice(dialog, 0);
@@ -322,7 +376,7 @@ INT_PTR CALLBACK chooserProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         } else {
             SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
         }
-        setItems(dialog, *chooser.question);
+        setTexts(dialog, *chooser.question);
         FillDrives(tree);
         return TRUE;
     }
@@ -378,11 +432,12 @@ int askWithDialog(Question& q) {
     DLGPROC procedure = nullptr;
     Chooser chooser = {&q, 0, ""};
     LPARAM argument = reinterpret_cast<LPARAM>(&q);
-    if (q.dialog == "STARTINSTALLNB") procedure = introProc;
-    else if (q.dialog == "LICENCE") procedure = licenceProc;
-    else if (q.dialog == "SETUPTYPE") procedure = setupTypeProc;
-    else if (q.dialog == "VEXASETTINGS" || q.dialog == "SMTP") procedure = formProc;
-    else if (q.dialog == "GETDIRDEST") {
+    std::string name = templateOf(q.kind);
+    if (name == "STARTINSTALLNB") procedure = introProc;
+    else if (name == "LICENCE") procedure = licenceProc;
+    else if (name == "SETUPTYPE") procedure = setupTypeProc;
+    else if (name == "VEXASETTINGS" || name == "SMTP") procedure = formProc;
+    else if (name == "GETDIRDEST") {
         procedure = chooserProc;
         for (size_t i = 0; i < q.choices.size(); i++)
             if (q.choices[i].kind == "newfolder") chooser.newFolderChoice = static_cast<int>(i);
@@ -391,7 +446,7 @@ int askWithDialog(Question& q) {
     if (!procedure) return kNoDialog;
     HWND owner = activeDialog ? activeDialog : static_cast<HWND>(q.owner);
     HWND previous = activeDialog;
-    INT_PTR ended = DialogBoxParamA(appInstance, q.dialog.c_str(), owner, procedure, argument);
+    INT_PTR ended = DialogBoxParamA(appInstance, name.c_str(), owner, procedure, argument);
     activeDialog = previous;
     if (ended == kEndedWithoutAnswer) return kNoAnswer;
     if (ended < kChoiceBase || ended >= kChoiceBase + static_cast<INT_PTR>(q.choices.size())) return kNoDialog;

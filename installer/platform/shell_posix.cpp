@@ -8,6 +8,8 @@
 #include "unlogged.h"
 #include "../base/log.h"
 #include "hostpath_posix.h"
+#include "desktopentry_posix.h"
+#include "frontend_posix.h"
 #include "../base/cmdline.h"
 #include "../base/text.h"
 #include <algorithm>
@@ -280,8 +282,9 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
     // is started itself; a document or a folder is opened by xdg-open
     bool program = stat(target.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && access(target.c_str(), X_OK) == 0);
     std::string exec;
-    // the installer started from a menu asks its questions on a terminal,
-    // the only front end it has here: one is opened for it
+    // the installer started from a menu asks its questions in windows when
+    // its GTK module lies where that setup looks for it; otherwise on a
+    // terminal, which is opened for it
     bool terminal = false;
     if (program) {
         exec = quoteExecArgument(target);
@@ -291,6 +294,10 @@ int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
         }
         char self[1024];
         if (platProgramPath(self, sizeof self) == 0 && baseName(self) == baseName(target)) terminal = true;
+        std::string folder = target.substr(0, target.rfind('/'));
+        if (terminal && (access(gtkModuleBeside(folder).c_str(), F_OK) == 0 ||
+                         access(gtkModuleInstalled(folder).c_str(), F_OK) == 0))
+            terminal = false;
     } else {
         exec = "xdg-open " + quoteExecArgument(target);
     }

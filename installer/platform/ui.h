@@ -4,9 +4,10 @@
 #include "../base/question.h"
 #include "../base/window.h"
 
-// Asks the question on the screen (Windows) or the terminal (posix) and
-// returns the index of the choice taken, its fields filled in. With nobody to
-// ask (posix: no terminal), the default choice, said on standard output, but
+// Asks the question on the screen (Windows; posix: the GTK front end's
+// windows) or the terminal (posix) and returns the index of the choice taken,
+// its fields filled in. With nobody to ask (posix: no terminal, or
+// SETUP_UI=none), the default choice, said on standard output, but
 // only where defaults are allowed (silent mode): otherwise no answer.
 // -1 when no answer came (the input ended, or nobody could answer).
 int platAsk(Question& question);
@@ -25,10 +26,31 @@ void platProgressStep(PlatWindow window);
 void platProgressClose(PlatWindow window);
 // Takes and dispatches at most max pending window messages.
 void platPumpMessages(int max);
+// The main window: the run's backdrop, titled title, which owns every other
+// window of the run; hidden until platShowMainWindow. Each time it paints it
+// draws the text name() gives (nullptr: none) over the backdrop. run() runs
+// once, when the window system is ready (Windows: inside the main window's
+// first message), and what it returns is the exit status; closed() runs when
+// the window is destroyed before run() ends, and gives the exit status then
+// (nullptr where the main window cannot be closed while the script runs).
+// posix: chooses who answers the run's questions first (the GTK front end
+// draws the window); -1 without running when the forced one cannot start.
+struct PlatMainWindowHooks {
+    const char* title;
+    const char* (*name)();
+    int (*run)();
+    int (*closed)();
+    bool silent;  // nothing is painted before the window is shown
+};
+int platRunMainWindow(const PlatMainWindowHooks& hooks);
+// Ends the window system's services of the run before its last steps
+// (Windows: COM, which the shell links needed); posix: nothing.
+void platEndWindowServices();
 PlatWindow platMainWindow();
 void platUpdateMainWindow();
 // Shows (show=1) or hides the main window. posix: prints the product name once.
 void platShowMainWindow(int show, const char* productName);
+// The name to draw has changed: the main window paints again.
 void platInvalidateMainWindow();
 void platBroadcastSettingChange();
 // Writes a diagnostic line for whoever runs the installer (stderr).

@@ -1,9 +1,11 @@
-// The user interface on Linux: questions and progress on the terminal.
-// A question prints its title and text on standard output and reads the
-// answer from the controlling terminal; with no terminal it takes its
-// default choice and says so.
+// The user interface on Linux: questions and progress on the terminal, or
+// in the windows of the GTK front end when it answers (frontend_posix.h).
+// A question on the terminal prints its title and text on standard output
+// and reads the answer from the controlling terminal; with no terminal it
+// gets no answer (silent mode: its default choice, said).
 #include "system.h"
 #include "ui.h"
+#include "frontend_posix.h"
 #include "hostpath_posix.h"
 #include "terminal_posix.h"
 #include "../base/text.h"
@@ -21,6 +23,7 @@
 namespace {
 struct ProgressWindow {
     bool visible;
+    void* shown;  // the GTK front end's window, or nullptr
 };
 std::map<intptr_t, ProgressWindow> progressWindows;
 intptr_t nextWindow = 1;
@@ -218,6 +221,7 @@ void closeStatusLine() {
 }
 
 FILE* openTerminal() {
+    if (nobodyAnswers()) return nullptr;
     FILE* tty = std::fopen("/dev/tty", "r+");
     // unbuffered: what was typed ahead stays in the terminal for the next question
     if (tty) std::setvbuf(tty, nullptr, _IONBF, 0);
@@ -265,6 +269,10 @@ void platNotice(PlatNotice notice, const char* folder, const char* subject) {
 
 int platAsk(Question& q) {
     closeStatusLine();
+    if (const GtkFrontEnd* gtk = gtkFrontEnd()) {
+        q.answeredBy = AnsweredByPerson;
+        return gtk->ask(q);
+    }
     if (q.kind == "folder") return askFolderOnTerminal(q);
     const TerminalTexts& texts = terminalTexts();
     std::vector<std::string> labels;
@@ -336,15 +344,24 @@ int platAsk(Question& q) {
     }
 }
 
-PlatWindow platProgressOpen(PlatWindow, int visible) {
+namespace {
+PlatWindow openProgress(int visible, bool waiter) {
     intptr_t id = nextWindow++;
-    progressWindows[id] = ProgressWindow{visible != 0};
+    const GtkFrontEnd* gtk = gtkFrontEnd();
+    progressWindows[id] = ProgressWindow{visible != 0, gtk ? gtk->progressOpen(visible != 0, waiter) : nullptr};
     return reinterpret_cast<PlatWindow>(id);
 }
+}  // namespace
+
+PlatWindow platProgressOpen(PlatWindow, int visible) { return openProgress(visible, false); }
 
 void platProgressSetText(PlatWindow window, const char* text, int) {
     auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
     if (it == progressWindows.end() || !it->second.visible) return;
+    if (it->second.shown) {
+        gtkFrontEnd()->progressText(it->second.shown, toUtf8(text).c_str());
+        return;
+    }
     std::string line = toUtf8(oneLine(text).c_str());
     if (isatty(1)) {
         std::printf("\r\033[K%s", line.c_str());
@@ -356,19 +373,31 @@ void platProgressSetText(PlatWindow window, const char* text, int) {
     std::fflush(stdout);
 }
 
-void platProgressStep(PlatWindow) {}
-
-void platProgressClose(PlatWindow window) {
-    progressWindows.erase(reinterpret_cast<intptr_t>(window));
+void platProgressStep(PlatWindow window) {
+    auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
+    if (it != progressWindows.end() && it->second.shown) gtkFrontEnd()->progressStep(it->second.shown);
 }
 
-void platPumpMessages(int) {}
+void platProgressClose(PlatWindow window) {
+    auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
+    if (it == progressWindows.end()) return;
+    if (it->second.shown) gtkFrontEnd()->progressClose(it->second.shown);
+    progressWindows.erase(it);
+}
+
+void platPumpMessages(int) {
+    if (const GtkFrontEnd* gtk = gtkFrontEnd()) gtk->pump();
+}
 
 PlatWindow platMainWindow() { return nullptr; }
 
-void platUpdateMainWindow() {}
+void platUpdateMainWindow() { platPumpMessages(1); }
 
 void platShowMainWindow(int show, const char* productName) {
+    if (const GtkFrontEnd* gtk = gtkFrontEnd()) {
+        gtk->showMain(show != 0);
+        return;
+    }
     if (!show || bannerShown || !productName) return;
     closeStatusLine();
     std::string name = toUtf8(productName);
@@ -377,7 +406,16 @@ void platShowMainWindow(int show, const char* productName) {
     bannerShown = true;
 }
 
-void platInvalidateMainWindow() {}
+void platInvalidateMainWindow() {
+    if (const GtkFrontEnd* gtk = gtkFrontEnd()) gtk->repaintMain();
+}
+
+int platRunMainWindow(const PlatMainWindowHooks& hooks) {
+    if (!chooseFrontEnd(hooks.silent, hooks.name)) return -1;
+    return hooks.run();
+}
+
+void platEndWindowServices() {}
 
 void platBroadcastSettingChange() {}
 
@@ -408,7 +446,7 @@ void platFinishRun() {
     std::fflush(stdout);
 }
 
-PlatWindow platWaiterOpen(PlatWindow owner, int show) {
-    // one more status line, like a section's progress
-    return platProgressOpen(owner, show);
+PlatWindow platWaiterOpen(PlatWindow, int show) {
+    // one more status line, like a section's progress, or the waiting window
+    return openProgress(show, true);
 }

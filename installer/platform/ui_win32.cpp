@@ -2,8 +2,9 @@
 #include "system.h"
 #include "ui.h"
 #include "ui_win32.h"
-#include "../dialogs/resource.h"
+#include "win32/resource.h"
 #include <commctrl.h>
+#include <objbase.h>
 #include <cstdio>
 
 HWND mainWindow = nullptr;
@@ -24,8 +25,9 @@ int platAsk(Question& question) {
         // a box asked from an open dialog (the intro's chooser) is that dialog's,
         // which takes the keyboard back when it closes
         HWND owner = openDialog() ? openDialog() : mainWindow;
-        int button = MessageBoxA(owner, question.text.c_str(), question.noTitle ? nullptr : question.title.c_str(),
-                                 static_cast<UINT>(question.boxType));
+        // the question's default button is the box's (Enter presses it)
+        UINT type = static_cast<UINT>(question.boxType) | (question.defaultChoice == 1 ? MB_DEFBUTTON2 : 0u);
+        int button = MessageBoxA(owner, question.text.c_str(), question.noTitle ? nullptr : question.title.c_str(), type);
         return choiceWithResult(question, button);
     }
     return askWithDialog(question);
@@ -73,6 +75,92 @@ void platPumpMessages(int max) {
         DispatchMessageA(&msg);
     }
 }
+
+namespace {
+PlatMainWindowHooks mainHooks = {};
+HBRUSH backgroundBrush = nullptr;
+HFONT titleFont = nullptr;
+bool runStarted = false;
+
+void paintMainWindow(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    FillRect(dc, &ps.rcPaint, backgroundBrush);
+    HGDIOBJ oldFont = SelectObject(dc, titleFont);
+    SetBkColor(dc, RGB(0, 0, 80));
+    SetBkMode(dc, TRANSPARENT);
+    const char* name = mainHooks.name ? mainHooks.name() : nullptr;
+    if (name) {
+        // two-step shadow: darker layers first, the name itself on top
+        int length = lstrlenA(name);
+        SetTextColor(dc, RGB(0, 48, 80));
+        TextOutA(dc, 12, 12, name, length);
+        SetTextColor(dc, RGB(16, 64, 80));
+        TextOutA(dc, 10, 10, name, length);
+        SetTextColor(dc, RGB(48, 96, 160));
+        TextOutA(dc, 8, 8, name, length);
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        mainWindow = window;
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        InitCommonControls();
+        backgroundBrush = CreateSolidBrush(RGB(0, 0, 80));
+        titleFont = CreateFontA(50, 25, 0, 0, 900, TRUE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "arial");
+        PostMessageA(window, WM_USER, 0, 0);
+        return 0;
+    case WM_USER:
+        // the run happens once, inside this message; the runner keeps pumping
+        if (!runStarted) {
+            runStarted = true;
+            PostQuitMessage(mainHooks.run());
+        }
+        return 0;
+    case WM_PAINT:
+        paintMainWindow(window);
+        return 0;
+    case WM_DESTROY:
+        CoUninitialize();
+        PostQuitMessage(mainHooks.closed());
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+int platRunMainWindow(const PlatMainWindowHooks& hooks) {
+    mainHooks = hooks;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = mainWindowProc;
+    windowClass.hInstance = appInstance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = "Install";
+    RegisterClassA(&windowClass);
+
+    HWND owner = FindWindowA(nullptr, "VEXA Setup Progress");
+    HWND window = CreateWindowA("Install", hooks.title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, appInstance, nullptr);
+    if (!window) return -1;
+    ShowWindow(window, SW_HIDE);
+    if (!hooks.silent) UpdateWindow(window);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void platEndWindowServices() { CoUninitialize(); }
 
 PlatWindow platMainWindow() { return mainWindow; }
 

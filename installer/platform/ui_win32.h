@@ -6,7 +6,7 @@ extern HWND mainWindow;       // owner of message boxes and of the first progres
 extern HINSTANCE appInstance; // holds the dialog templates
 
 struct Question;
-// Shows a question in its dialog template (Question::dialog) and returns the
+// Shows a question in the dialog template of its kind and returns the
 // index of the choice taken, kNoAnswer, or kNoDialog when it cannot be shown.
 int askWithDialog(Question& question);
 // The dialog open now (the intro while its chooser runs), which owns a

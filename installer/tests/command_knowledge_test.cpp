@@ -234,7 +234,7 @@ class CommandKnowledge : public CommandTest {
             findProbes(q.title, o.shown);
             findProbes(q.text, o.shown);
             findProbes(q.pathLabel, o.shown);
-            for (const QuestionItem& item : q.items) findProbes(item.text, o.shown);
+            findProbes(q.heading, o.shown);
             for (const QuestionChoice& choice : q.choices) findProbes(choice.label, o.shown);
             for (const QuestionField& field : q.fields) findProbes(field.label, o.shown);
         }

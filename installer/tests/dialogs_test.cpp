@@ -4,7 +4,6 @@
 #include "base/report.h"
 #include "dialogs/ask.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/resource.h"
 #include "platform/recording/recording.h"
 #include "script/commands.h"
 #include "script/parse.h"
@@ -190,7 +189,10 @@ TEST_F(DialogTest, SmtpFormProposesMailAndHasNoCancel) {
     EXPECT_EQ("mail", var("STMPServer"));
     ASSERT_EQ(1u, recording::asked().size());
     EXPECT_EQ(1u, recording::asked()[0].choices.size());
-    EXPECT_EQ(IDC_SMTP_SERVER, recording::asked()[0].fields[0].id);
+    const Question& q = recording::asked()[0];
+    EXPECT_EQ("smtp", q.fields[0].word);
+    // every text is the dialog's own
+    EXPECT_FALSE(q.titleGiven || q.textGiven || q.fields[0].labelGiven || q.choices[0].labelGiven);
 }
 
 TEST_F(DialogTest, IntroContinuesAbortsOrIsSkippedInSilentMode) {
@@ -228,7 +230,7 @@ TEST_F(DialogTest, AnIntroThatCannotBeShownSaysSoAndLeavesANegativeCondition) {
     EXPECT_EQ("Setup error", recording::asked()[0].title);
 }
 
-TEST_F(DialogTest, IntroSetsItsLabelsInOrderSoThatAppTitleShows) {
+TEST_F(DialogTest, IntroGivesEveryTextAndAppTitleOverItsHeading) {
     SetVariable("APP_TITTLE", "Vexa 3D Setup");
     SetVariable("INTRO_TTL", "Introduction");
     SetVariable("INTRO", "Welcome.");
@@ -237,16 +239,15 @@ TEST_F(DialogTest, IntroSetsItsLabelsInOrderSoThatAppTitleShows) {
     line("IShowInstallDlg");
     ASSERT_EQ(1u, recording::asked().size());
     const Question& q = recording::asked()[0];
-    std::vector<int> ids;
-    for (const QuestionItem& item : q.items) ids.push_back(item.id);
-    EXPECT_EQ((std::vector<int>{IDC_INTRO_GROUP, IDC_INTRO_CHANGE, IDC_OK, IDC_CANCEL, kTitleItem, IDC_INTRO_TEXT,
-                                IDC_INTRO_DESTINATION, kTitleItem}),
-              ids);
-    EXPECT_EQ("Introduction", q.items[4].text);
-    EXPECT_EQ("Vexa 3D Setup", q.items.back().text);
+    EXPECT_EQ("Introduction", q.heading);
     EXPECT_EQ("Vexa 3D Setup", q.title);
+    EXPECT_EQ("Welcome.", q.text);
     EXPECT_EQ("C:\\dst", q.path);
-    EXPECT_EQ("", q.items[2].text);  // INTROOK_BTN undefined: an empty label
+    EXPECT_TRUE(q.titleGiven && q.textGiven);
+    ASSERT_EQ(3u, q.choices.size());
+    EXPECT_EQ("Change...", q.choices[2].label);
+    for (const QuestionChoice& c : q.choices) EXPECT_TRUE(c.labelGiven) << c.word;
+    EXPECT_EQ("", q.choices[0].label);  // INTROOK_BTN undefined: an empty label
 }
 
 TEST_F(DialogTest, ANewDestinationStaysAfterAbort) {
@@ -307,7 +308,8 @@ TEST_F(DialogTest, CancellingTheChooserLeavesDstdir) {
     const Question& chooser = recording::asked()[0];
     EXPECT_EQ("folder", chooser.kind);
     EXPECT_EQ("Choose the destination directory", chooser.title);
-    EXPECT_TRUE(chooser.items.empty());
+    EXPECT_FALSE(chooser.titleGiven);
+    EXPECT_FALSE(chooser.choices[ChooserNewFolder].labelGiven);
 }
 
 TEST_F(DialogTest, ChooserTextsAreSetAsProgressTexts) {
@@ -320,9 +322,9 @@ TEST_F(DialogTest, ChooserTextsAreSetAsProgressTexts) {
     const Question& chooser = recording::asked()[0];
     EXPECT_EQ("Choose\r\nthe folder", chooser.title);
     EXPECT_EQ("New folder", chooser.choices[ChooserNewFolder].label);
-    std::vector<int> ids;
-    for (const QuestionItem& item : chooser.items) ids.push_back(item.id);
-    EXPECT_EQ((std::vector<int>{IDC_CHOOSER_PATH, kTitleItem, IDC_CHOOSER_NEWDIR}), ids);
+    EXPECT_TRUE(chooser.titleGiven);
+    EXPECT_EQ(chooser.title, chooser.pathLabel);  // the path line shows the title until a folder is selected
+    EXPECT_TRUE(chooser.choices[ChooserNewFolder].labelGiven);
     EXPECT_EQ("Choose\r\nthe folder", var("NEWDIR_TTL"));
 }
 
@@ -458,6 +460,8 @@ TEST_F(DialogTest, LicenceShowsTheFileWithButtonTextsSetAsProgressTexts) {
     EXPECT_EQ("Licence", q.title);
     EXPECT_EQ("I\r\nagree", q.choices[0].label);
     EXPECT_EQ("Disagree", q.choices[1].label);  // undefined: the dialog's own
+    EXPECT_TRUE(q.titleGiven && q.textGiven && q.choices[0].labelGiven);
+    EXPECT_FALSE(q.choices[1].labelGiven);
     EXPECT_EQ("I\r\nagree", var("LICENCEOK_BTN"));  // converted in the store, as progress texts are
     recording::answer("disagree");
     line("ShowFile \"C:\\src\\licence.txt\"");
@@ -472,7 +476,7 @@ TEST_F(DialogTest, AnUnreadableLicenceShowsTheDialogsOwnTexts) {
     const Question& q = recording::asked()[0];
     EXPECT_EQ("", q.text);
     EXPECT_EQ("Licence Agreement", q.title);
-    EXPECT_TRUE(q.items.empty());
+    EXPECT_FALSE(q.titleGiven || q.textGiven || q.choices[0].labelGiven || q.choices[1].labelGiven);
     run.silentMode = 1;
     run.condition = 7;
     line("ShowFile \"C:\\src\\missing.txt\"");

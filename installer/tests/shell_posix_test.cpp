@@ -143,6 +143,41 @@ TEST_F(ShellPosixTest, AShortcutIsADesktopEntryThatValidates) {
     EXPECT_FALSE(fs::exists(root / "nofolder"));
 }
 
+// An entry that starts setup opens a terminal for its questions, unless the
+// GTK module lies where that setup looks for it (beside it, or in the
+// installed module folder): then it asks in windows.
+TEST_F(ShellPosixTest, AnEntryThatStartsSetupOpensATerminalOnlyWithoutTheWindowModule) {
+    fs::create_directories(root / "menu");
+    fs::create_directories(root / "Vexa 3D/lib/vexa-tools");
+    fs::create_directories(root / "lib/vexa-tools");
+    std::string program = (root / "Vexa 3D/setup").string();
+    std::ofstream(program) << "#!/bin/sh\n";
+    chmod(program.c_str(), 0755);
+    struct ModuleCase {
+        const char* where;  // the module's place, relative to root ("" for none)
+        const char* arguments;
+        bool terminal;
+    };
+    const ModuleCase cases[] = {
+        {"", "/UNINSTALL", true},
+        {"", "", false},  // another program's name, no /UNINSTALL: not setup
+        {"Vexa 3D/setup-gtk.so", "/UNINSTALL", false},
+        {"Vexa 3D/setup-gtk.so", "/uninstall /SILENT", false},
+        {"lib/vexa-tools/setup-gtk.so", "/UNINSTALL", false},  // ../lib/vexa-tools from the program's folder
+        {"Vexa 3D/lib/vexa-tools/setup-gtk.so", "/UNINSTALL", true},  // not where setup looks
+    };
+    for (const ModuleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + c.arguments);
+        if (*c.where) std::ofstream(root / c.where) << "module";
+        std::string file = (root / "menu").string() + "\\Uninstall.desktop";
+        ShortcutSpec spec = {program.c_str(), "", c.arguments, "Uninstall"};
+        ASSERT_EQ(0, platSaveShortcut(file.c_str(), spec));
+        std::string text = readAll(root / "menu/Uninstall.desktop");
+        EXPECT_EQ(c.terminal, text.find("\nTerminal=true\n") != std::string::npos) << text;
+        if (*c.where) fs::remove(root / c.where);
+    }
+}
+
 TEST_F(ShellPosixTest, AProgramGroupIsASubmenuWhileItHoldsEntries) {
     std::string programs = folder(FolderPrograms);
     fs::path group = fs::path(programs) / "Vexa 3D";

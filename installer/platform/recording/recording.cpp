@@ -940,6 +940,8 @@ void platShowMainWindow(int show, const char* productName) {
     record(0, std::string("showMainWindow(") + (show ? "1" : "0") + ", " + q(productName) + ")");
 }
 void platInvalidateMainWindow() {}
+int platRunMainWindow(const PlatMainWindowHooks& hooks) { return hooks.run(); }
+void platEndWindowServices() {}
 void platBroadcastSettingChange() { record(0, "broadcastSettingChange()"); }
 void platDiagnostic(const char* text) { st().diagnostics.push_back(text ? text : ""); }
 void platReport(const char* text) { st().reports.push_back(text ? text : ""); }
