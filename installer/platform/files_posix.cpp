@@ -252,6 +252,14 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     struct stat st;
     int fd = openRegular(AT_FDCWD, p.c_str(), flags, 0666, &st);
     if (fd < 0) return nullptr;
+    // a file its owner may not write is read-only, even for root, as on Windows
+    if (mode[0] != 'r' || plus) {
+        if (!(st.st_mode & S_IWUSR)) {
+            close(fd);
+            failWith("a read-only file");
+            return nullptr;
+        }
+    }
     // emptied only once it is known to be a regular file
     if (mode[0] == 'w' && !exclusive && ftruncate(fd, 0) != 0) {
         failErrno();

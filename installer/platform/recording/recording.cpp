@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <functional>
 #include <set>
 
@@ -73,6 +74,7 @@ struct State {
     std::map<PlatSocket, int> openSockets;  // open sockets and their bound port (0: none)
     PlatSocket nextSocket = 100;
     std::string failure;  // platFailureText
+    std::set<PlatFile*> openFiles;
 };
 State* state = nullptr;
 unsigned long erasures = 0;  // nodes erased (or all of them, by reset): an open file's node may be gone
@@ -119,7 +121,10 @@ std::string normal(const std::string& path) {
 
 std::string keyOf(const std::string& path) { return lowerAsciiText(normal(path)); }
 
+void detachOpenFiles(const std::string& key);
+
 void eraseNode(const std::string& key) {
+    detachOpenFiles(key);
     st().nodes.erase(key);
     erasures++;
 }
@@ -317,12 +322,32 @@ struct PlatFile {
     std::string key;
     Node* node = nullptr;       // the file's node, valid while no node was erased
     unsigned long erased = 0;
+    // the file as it was when its name went: an open file reads on to its end
+    std::unique_ptr<Node> detached;
     size_t pos = 0;
     bool canRead = false, canWrite = false, append = false, atEnd = false, failed = false;
 };
 
-PlatFile* unloggedFileOpen(const char* path, const char* mode) {
-    if (!path || !mode) return nullptr;
+namespace {
+void detachOpenFiles(const std::string& key) {
+    auto it = st().nodes.find(key);
+    if (it == st().nodes.end()) return;
+    for (PlatFile* f : st().openFiles)
+        if (!f->detached && f->key == key) f->detached.reset(new Node(it->second));
+}
+
+// A link to a file names its target when the file is opened.
+std::string throughLink(const char* path) {
+    Node* n = find(path);
+    return n && n->link && !n->linkToDir ? n->target : std::string(path);
+}
+}  // namespace
+
+PlatFile* unloggedFileOpen(const char* given, const char* mode) {
+    if (!given || !mode) return nullptr;
+    // never through a link when a new file only is wanted
+    std::string followed = mode[0] == 'w' && std::strchr(mode, 'x') ? std::string(given) : throughLink(given);
+    const char* path = followed.c_str();
     std::string key = keyOf(path);
     Node* n = find(path);
     bool plus = std::strchr(mode, '+') != nullptr;
@@ -330,12 +355,12 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     f.key = key;
     if (st().failOpenKeys.count(key) || (n && (n->dir || n->link))) {
         st().failure = n && n->dir ? "a directory, not a file" : "cannot be opened";
-        record(-1, std::string("open(") + q(path) + ", " + mode + ")");
+        record(-1, std::string("open(") + q(given) + ", " + mode + ")");
         return nullptr;
     }
     if (mode[0] == 'w' && std::strchr(mode, 'x') && n) {
         st().failure = "exists already";
-        record(-1, std::string("open(") + q(path) + ", " + mode + ")");
+        record(-1, std::string("open(") + q(given) + ", " + mode + ")");
         return nullptr;
     }
     if (mode[0] == 'r') {
@@ -344,7 +369,8 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
         f.canWrite = plus;
     } else if (mode[0] == 'w' || mode[0] == 'a') {
         if ((n && n->readOnly) || (!n && !parentIsDir(key))) {
-            record(-1, std::string("open(") + q(path) + ", " + mode + ")");
+            st().failure = n ? "a read-only file" : "No such file or directory";
+            record(-1, std::string("open(") + q(given) + ", " + mode + ")");
             return nullptr;
         }
         if (!n) recording::addFile(path, "");
@@ -352,17 +378,20 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
         f.canWrite = true;
         f.canRead = plus;
         f.append = mode[0] == 'a';
-        record(0, std::string("open(") + q(path) + ", " + mode + ")");
+        record(0, std::string("open(") + q(given) + ", " + mode + ")");
     } else {
         return nullptr;
     }
-    return new PlatFile(f);
+    PlatFile* opened = new PlatFile(std::move(f));
+    st().openFiles.insert(opened);
+    return opened;
 }
 
 int platFileClose(PlatFile* file) {
     if (!file) return -1;
     int result = file->failed ? -1 : 0;
     if (file->canWrite) record(result, "close(\"" + file->key + "\")");
+    st().openFiles.erase(file);
     delete file;
     return result;
 }
@@ -375,6 +404,7 @@ int platFileSync(PlatFile* file) {
 const char* platFailureText() { return st().failure.c_str(); }
 
 static Node* fileNode(PlatFile* f) {
+    if (f->detached) return f->detached.get();
     if (f->node && f->erased == erasures) return f->node;
     auto it = st().nodes.find(f->key);
     f->node = it == st().nodes.end() ? nullptr : &it->second;
@@ -455,15 +485,16 @@ int platFileReadPiece(PlatFile* file, char* buffer, int size) {
     return count;
 }
 
-int platFileReadable(const char* path) {
-    Node* n = path ? find(path) : nullptr;
+int platFileReadable(const char* given) {
+    std::string path = given ? throughLink(given) : std::string();
+    Node* n = given ? find(path) : nullptr;
     return n && !n->dir && !n->link && !st().failOpenKeys.count(keyOf(path)) ? 1 : 0;
 }
 
 long platFileTell(PlatFile* file) { return static_cast<long>(file->pos); }
 
 int platFileHasUtf8Bom(PlatFile* file) {
-    Node* n = file ? find(file->key) : nullptr;
+    Node* n = file ? fileNode(file) : nullptr;
     return n && startsWithUtf8Bom(n->data.c_str()) ? 1 : 0;
 }
 
@@ -668,12 +699,24 @@ struct PlatLock {
 PlatLock* platLockFile(const char* path) {
     std::string lockPath = std::string(path ? path : "") + ".lock";
     std::string key = keyOf(lockPath);
+    if (!path || !*path) {
+        st().failure = "no file to lock";
+        record(-1, "lockFile(" + q(path) + ")");
+        return nullptr;
+    }
     // a lock held already is one another installer holds for too long
-    if (!path || !*path || st().heldLocks.count(key)) {
+    if (st().heldLocks.count(key)) {
         st().failure = "another installer has held it locked for too long";
         record(-1, "lockFile(" + q(path) + ")");
         return nullptr;
     }
+    Node* there = find(lockPath);
+    if ((there && (there->link || there->dir)) || (!there && !parentIsDir(key))) {
+        st().failure = there ? "not a regular file" : "No such file or directory";
+        record(-1, "lockFile(" + q(path) + ")");
+        return nullptr;
+    }
+    if (!there) recording::addFile(lockPath, "");
     st().heldLocks.insert(key);
     record(0, "lockFile(" + q(path) + ")");
     return new PlatLock{key, path};
@@ -682,6 +725,7 @@ PlatLock* platLockFile(const char* path) {
 void platUnlockFile(PlatLock* lock) {
     if (!lock) return;
     st().heldLocks.erase(lock->key);
+    if (st().nodes.count(lock->key)) eraseNode(lock->key);
     record(0, "unlockFile(" + q(lock->path.c_str()) + ")");
     delete lock;
 }
@@ -1125,12 +1169,28 @@ std::string platTreeEntryPath(PlatTreeDir* dir, const char* name) { return child
 int platResolvePath(const char* path, int resolveLast, std::string& out) {
     if (!path || !*path) return -1;
     std::string p = normal(path);
-    if (resolveLast) {
-        Node* n = find(p);
-        if (n && n->link) p = normal(n->target);
-        if (p.size() > 3 && !find(p)) return -1;
+    // part by part from the drive, each link followed (but the last part's
+    // without resolveLast); every part but the last must be there
+    std::vector<std::string> parts;
+    for (size_t i = 3; i < p.size();) {
+        size_t j = p.find('\\', i);
+        if (j == std::string::npos) j = p.size();
+        parts.push_back(p.substr(i, j - i));
+        i = j + 1;
     }
-    out = p;
+    std::string at = p.substr(0, 3);
+    for (size_t i = 0; i < parts.size(); i++) {
+        bool last = i + 1 == parts.size();
+        at = normal(at + "\\" + parts[i]);
+        Node* n = find(at);
+        for (int hops = 0; n && n->link && (!last || resolveLast) && hops < 40; hops++) {
+            at = normal(n->target);
+            n = find(at);
+        }
+        if (!n && (!last || resolveLast)) return -1;
+        if (n && !last && !n->dir) return -1;
+    }
+    out = at;
     return 0;
 }
 
