@@ -57,6 +57,14 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
         failWith("a directory, not a file");
         return nullptr;
     }
+    // a read-only file is never written, even where the file system would let
+    // an administrator write it (Wine running as root)
+    bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+    if (writes && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        failLastError();
+        return nullptr;
+    }
     // the C library's mode without the letters it does not know
     char streamMode[8];
     size_t n = 0;

@@ -32,11 +32,14 @@ std::string read(const std::string& path) {
     return data;
 }
 
-bool writable(const std::string& path) {
-    PlatFile* f = platFileOpen(path.c_str(), "ab");
+// Whether the file opens in that mode (closed again at once).
+bool opens(const std::string& path, const char* mode) {
+    PlatFile* f = platFileOpen(path.c_str(), mode);
     if (f) platFileClose(f);
     return f != nullptr;
 }
+
+bool writable(const std::string& path) { return opens(path, "ab"); }
 
 // The names a walk of the folder gives, sorted, "/" after a directory and "@" after a link.
 std::string walkNames(PlatTreeDir* dir) {
@@ -60,7 +63,7 @@ std::string resolvedKey(const std::string& path, int resolveLast) {
 
 void openModes(ContractPlace& place) {
     std::string f = at(place, "file.txt");
-    EXPECT_EQ(nullptr, platFileOpen(f.c_str(), "rb"));  // not there
+    EXPECT_FALSE(opens(f, "rb"));  // not there
     write(f, "first");
     EXPECT_EQ("first", read(f));
     write(f, "new");  // "w" empties
@@ -71,17 +74,17 @@ void openModes(ContractPlace& place) {
     EXPECT_EQ(0, platFileSync(a));
     EXPECT_EQ(0, platFileClose(a));
     EXPECT_EQ("new+more", read(f));
-    EXPECT_EQ(nullptr, platFileOpen(f.c_str(), "wbx"));  // exists already
+    EXPECT_FALSE(opens(f, "wbx"));  // exists already
     EXPECT_EQ("new+more", read(f));
     PlatFile* made = platFileOpen(at(place, "fresh.txt").c_str(), "wbx");
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(0, platFileClose(made));
     EXPECT_EQ("", read(at(place, "fresh.txt")));
-    EXPECT_EQ(nullptr, platFileOpen(at(place, "no\\file.txt").c_str(), "wb"));  // no such folder
+    EXPECT_FALSE(opens(at(place, "no\\file.txt"), "wb"));  // no such folder
     ASSERT_EQ(0, platCreateDir(at(place, "dir").c_str()));
     for (const char* mode : {"rb", "wb", "ab"}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(nullptr, platFileOpen(at(place, "dir").c_str(), mode));  // a directory is no file
+        EXPECT_FALSE(opens(at(place, "dir"), mode));  // a directory is no file
     }
     EXPECT_EQ(nullptr, platFileOpen(nullptr, "rb"));
 }
@@ -288,7 +291,7 @@ void readOnlyFiles(ContractPlace& place) {
     write(at(place, "ro.txt"), "kept");
     place.makeReadOnly(at(place, "ro.txt"));
     EXPECT_FALSE(writable(at(place, "ro.txt")));
-    EXPECT_EQ(nullptr, platFileOpen(at(place, "ro.txt").c_str(), "wb"));
+    EXPECT_FALSE(opens(at(place, "ro.txt"), "wb"));
     EXPECT_EQ("kept", read(at(place, "ro.txt")));
     EXPECT_EQ(-1, platDeleteFile(at(place, "ro.txt").c_str()));
     EXPECT_EQ("kept", read(at(place, "ro.txt")));
@@ -425,7 +428,7 @@ void fileLinks(ContractPlace& place) {
     std::string why = place.makeLink(at(place, "link.txt"), at(place, "target.txt"), false);
     if (!why.empty()) GTEST_SKIP() << "no file links here: " << why;
     EXPECT_EQ("precious", read(at(place, "link.txt")));
-    EXPECT_EQ(nullptr, platFileOpen(at(place, "link.txt").c_str(), "wbx"));  // never through a link
+    EXPECT_FALSE(opens(at(place, "link.txt"), "wbx"));  // never through a link
     ASSERT_EQ(0, platCopyFile(at(place, "from.txt").c_str(), at(place, "link.txt").c_str()));
     EXPECT_EQ("new", read(at(place, "link.txt")));
     EXPECT_EQ("precious", read(at(place, "target.txt")));
