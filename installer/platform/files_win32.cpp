@@ -1,11 +1,10 @@
-// Files, directories, language and system paths on Windows.
+// Files and directories on Windows.
 #include "files.h"
 #include "files_stdio.h"
 #include "unlogged.h"
 #include "installed.h"
 #include "../base/log.h"
 #include "../base/text.h"
-#include "system.h"
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -26,22 +25,6 @@ std::string platTextFromUtf8(const std::string& text) {
     WideCharToMultiByte(CP_ACP, 0, w.data(), wide, &out[0], bytes, "?", nullptr);
     return out;
 }
-
-int platProgramPath(char* out, int size) {
-    DWORD n = GetModuleFileNameA(nullptr, out, static_cast<DWORD>(size));
-    return (n == 0 || n >= static_cast<DWORD>(size)) ? -1 : 0;
-}
-
-int platSetCurrentDir(const char* dir) {
-    return SetCurrentDirectoryA(dir) ? 0 : -1;
-}
-
-int platGetCurrentDir(char* out, int size) {
-    DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(size), out);
-    return (n == 0 || n >= static_cast<DWORD>(size)) ? -1 : 0;
-}
-
-const char* platEnv(const char* name) { return std::getenv(name); }
 
 namespace {
 // Why the last failed operation failed, for platFailureText.
@@ -113,6 +96,14 @@ PlatFile* unloggedFileOpen(const char* path, const char* mode) {
     DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         failWith("a directory, not a file");
+        return nullptr;
+    }
+    // a read-only file is never written, even where the file system would let
+    // an administrator write it (Wine running as root)
+    bool writes = mode[0] != 'r' || std::strchr(mode, '+');
+    if (writes && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        failLastError();
         return nullptr;
     }
     // the C library's mode without the letters it does not know
@@ -211,22 +202,6 @@ int unloggedCreateTempFile(const char* dir, const char* prefix, char* out, int s
     }
     std::strcpy(out, path);
     return 0;
-}
-
-void platSystemDir(char* out, int size) {
-    if (!GetSystemDirectoryA(out, static_cast<UINT>(size))) out[0] = 0;
-}
-
-void platWindowsDir(char* out, int size) {
-    if (!GetWindowsDirectoryA(out, static_cast<UINT>(size))) out[0] = 0;
-}
-
-void platTempDir(char* out, int size) {
-    if (!GetTempPathA(static_cast<DWORD>(size), out)) out[0] = 0;
-}
-
-unsigned platUserLanguage() {
-    return GetUserDefaultLangID();
 }
 
 void platProgramFilesNeeded(const char*) {}  // Windows always has it

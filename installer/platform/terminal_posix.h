@@ -19,6 +19,8 @@ void closeStatusLine();
 bool defaultsAllowedWithoutPerson();
 // The folder chooser on the terminal; the index of the choice taken.
 int askFolderOnTerminal(Question& question);
+// Whether the run asked for a restart (platRequestRestart): its end says so.
+bool restartWasRequested();
 
 // ---- the terminal's own words, in the user's language (English, French,
 // German, Spanish, Italian; English for any other language). UTF-8 texts;

@@ -30,7 +30,6 @@ intptr_t nextWindow = 1;
 bool statusLineOpen = false;  // a status line is being rewritten in place
 std::string lastStatus;
 bool bannerShown = false;
-bool restartRequested = false;
 
 std::string oneLine(const char* text) {
     std::string s = text;
@@ -419,10 +418,6 @@ void platEndWindowServices() {}
 
 void platBroadcastSettingChange() {}
 
-void platRequestRestart() { restartRequested = true; }
-
-int platEnableShutdownPrivilege() { return 1; }
-
 void platDiagnostic(const char* text) {
     closeStatusLine();
     std::fflush(stdout);
@@ -441,7 +436,7 @@ void platReport(const char* text) {
 
 void platFinishRun() {
     closeStatusLine();
-    if (restartRequested)
+    if (restartWasRequested())
         std::printf("\n%s\n", terminalTexts().restartNotice);
     std::fflush(stdout);
 }

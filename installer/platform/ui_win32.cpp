@@ -180,39 +180,6 @@ void platBroadcastSettingChange() {
     SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, 0, SMTO_ABORTIFHUNG, 50, nullptr);
 }
 
-void platRequestRestart() {
-    ExitWindowsEx(EWX_REBOOT, 0);
-}
-
-// Enables or disables one privilege of a token; 1 when adjusted, 0 otherwise.
-static int EnableShutdownPrivilege(HANDLE token, const char* name, int enable) {
-    LUID luid;
-    if (!LookupPrivilegeValueA(nullptr, name, &luid)) {
-        std::printf("LookupPrivilegeValue error: %u\n", static_cast<unsigned>(GetLastError()));
-        return 0;
-    }
-    TOKEN_PRIVILEGES privileges;
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Luid = luid;
-    privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-    SetLastError(0);
-    AdjustTokenPrivileges(token, FALSE, &privileges, sizeof privileges, nullptr, nullptr);
-    DWORD error = GetLastError();
-    if (error != 0) {
-        std::printf("AdjustTokenPrivileges failed: %u\n", static_cast<unsigned>(error));
-        return 0;
-    }
-    return 1;
-}
-
-int platEnableShutdownPrivilege() {
-    HANDLE token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) return 0;
-    int result = EnableShutdownPrivilege(token, "SeShutdownPrivilege", 1);
-    CloseHandle(token);
-    return result;
-}
-
 void platDiagnostic(const char* text) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);

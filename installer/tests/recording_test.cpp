@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/recording/recording.h"
 #include "platform/system.h"
+#include "platform_contract.h"
 #include "registry_cases.h"
 #include <gtest/gtest.h>
 
@@ -60,3 +61,31 @@ TEST(RecordingPlatform, LinePiecesMatchAByteByByteRead) {
         }
     }
 }
+
+// The platform contract on the recording platform, in C:\contract.
+namespace {
+class RecordingPlace : public ContractPlace {
+  public:
+    RecordingPlace() { recording::addDir(root()); }
+    std::string root() const override { return "C:\\contract"; }
+    void makeReadOnly(const std::string& path) override {
+        ASSERT_TRUE(recording::exists(path)) << path;
+        recording::addFile(path, recording::content(path), true);
+    }
+    std::string makeLink(const std::string& path, const std::string& target, bool toDirectory) override {
+        recording::addLink(path, target, toDirectory);
+        return "";
+    }
+    std::string registryBase() const override { return "Software\\VexaSetupContract"; }
+};
+
+class RecordingContract : public ::testing::TestWithParam<ContractCase> {};
+}  // namespace
+
+TEST_P(RecordingContract, Holds) {
+    recording::reset();
+    RecordingPlace place;
+    GetParam().run(place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, RecordingContract, ::testing::ValuesIn(platformContract()), ContractCaseName());
