@@ -503,7 +503,10 @@ void* progressOpen(bool visible, bool waiter) {
     gtk_window_set_title(GTK_WINDOW(p->window), waiter ? "Setup search" : "Setup progress");
     gtk_window_set_decorated(GTK_WINDOW(p->window), FALSE);  // no caption, as on Windows
     gtk_window_set_transient_for(GTK_WINDOW(p->window), owner());
-    gtk_window_set_position(GTK_WINDOW(p->window), GTK_WIN_POS_CENTER_ON_PARENT);
+    // centred on its owner when that is shown, else on the screen: never over
+    // the product's name in the main window's top-left corner
+    gtk_window_set_position(GTK_WINDOW(p->window),
+                            gtk_widget_get_visible(mainWindow) ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_window_set_deletable(GTK_WINDOW(p->window), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(p->window), FALSE);
     gtk_window_set_default_size(GTK_WINDOW(p->window), waiter ? 300 : 380, -1);
