@@ -121,10 +121,13 @@ for f in bin/qoltwin.txt bin setup.ini setup.txt "$program" qolt.ini install.log
 done
 # notes.txt, sub, sub/photo.jpg, my-notes.txt, userdata, userdata/work.vxm, and the changed readme
 grep -qiF "entries left in place in $docs_win, not made by the install: 7" "$work/docs-uninstall.log" ||
-    problem "the uninstall does not say on standard error what it kept: $(grep -i keeps "$work/docs-uninstall.log")"
+    problem "the uninstall does not say on standard error what it kept: $(grep -i "left in place" "$work/docs-uninstall.log")"
 [ "$mode" = native ] &&
     ! grep -qF "Éléments laissés en place dans $docs, non créés par l'installation : 7." "$work/docs-uninstall.log" &&
     problem "the uninstall does not say in French what it kept: $(grep -i garde "$work/docs-uninstall.log")"
+# the last word does not say the product is all gone: its folder stays
+[ "$mode" = native ] && ! grep -qF "Son dossier reste" "$work/docs-uninstall.log" &&
+    problem "the uninstall's last box does not say the folder stays: $(tail -3 "$work/docs-uninstall.log")"
 [ -e "$group_dir/Vexa 3D" ] && problem "the program group stays"
 [ -e "$desktop/Vexa 3D readme.$link_ext" ] && problem "the desktop shortcut stays"
 
