@@ -29,8 +29,19 @@ echo
 # the medium holds the program too: the install copies it into the product
 # folder, where the uninstall entry's command runs it
 cp build/installer/setup build/examples/installer/
-echo "== build/examples/installer/setup"
-echo "(questions are answered on the terminal; without one they take their default answer)"
+# with its graphical module, when it was built, questions come in windows on a desktop
+[ -f build/installer/setup-gtk.so ] && cp build/installer/setup-gtk.so build/examples/installer/
+# a question is asked only where someone can answer it: in a window, on the
+# terminal, or nowhere (then the run asks nothing and installs silently)
+switch=()
+if [ -t 0 ] && [ -t 1 ] || [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "== build/examples/installer/setup"
+  echo "(questions are asked in a window on a desktop, else on this terminal)"
+else
+  switch=(/SILENT)
+  echo "== build/examples/installer/setup /SILENT"
+  echo "(no terminal and no display: nobody could answer a question, so the install runs silently)"
+fi
 # a scratch registry whose program-files folder is build/examples/programs,
 # so the example installs there and not into /opt
 export SETUP_REGISTRY=$PWD/build/examples/registry.reg
@@ -43,7 +54,7 @@ mkdir -p build/examples/programs
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion]\r\n"ProgramFilesDir"="%s"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall]\r\n' \
   "$PWD/build/examples/programs" > "$SETUP_REGISTRY"
 set +e
-build/examples/installer/setup
+build/examples/installer/setup "${switch[@]}"
 echo "setup exit status: $?"
 echo
 echo "== installed into build/examples/programs/Vexa 3D:"
