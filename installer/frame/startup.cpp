@@ -1,5 +1,6 @@
 // Start-up and the one run of the script.
 #include "startup.h"
+#include "../base/language.h"
 #include "../base/log.h"
 #include "../base/report.h"
 #include "../base/text.h"
@@ -161,10 +162,11 @@ void setupStartUp(const char* commandLine) {
     if (logEnabled()) {
         char here[1025];
         if (platGetCurrentDir(here, sizeof here) != 0) here[0] = 0;
-        logLine("switch %s; script folder %s; modes: silent %d, mini %d, uninstall %d%s; user language 0x%04x",
+        logLine("switch %s; script folder %s; modes: silent %d, mini %d, uninstall %d%s; user language 0x%04x (%s)",
                 modeName(parseSetupCommandLine(commandLine).mode), logQuoted(here).c_str(),
                 static_cast<int>(run.silentMode), static_cast<int>(run.miniMode), static_cast<int>(run.uninstallMode),
-                platFileReadable("setup.txt") ? " (setup.txt is there)" : "", platUserLanguage());
+                platFileReadable("setup.txt") ? " (setup.txt is there)" : "", platUserLanguage(),
+                LanguageName(languageCodeFor(platUserLanguage())));
     }
 }
 
@@ -204,6 +206,9 @@ int runSetupScript() {
     run.scriptUtf8 = platFileHasUtf8Bom(script);
     int started = MarkInstallStarted();
     run.failure = started != 0 ? 1 : 0;
+    if (started == 1)
+        logLine("an earlier run failed (its failure mark is in the registry): this run starts with the failure flag "
+                "set, so DetectVEXA and IsVexaUpdated find nothing until InstallSuccess clears it");
     if (started < 0) noteFailure();  // an install that cannot be recorded does not end as a success
     startInstallRecord();
     RunSection(platMainWindow(), run.uninstallMode ? "Uninstall" : "Setup");

@@ -88,6 +88,10 @@ int platMoveFile(const char* from, const char* to);
 // Why the last failed file operation of this layer failed, in a few words
 // ("not a regular file", "No space left on device"); "" when not known.
 const char* platFailureText();
+// A path as the person should read it: as the host names it. posix: slashes,
+// no doubled separator, no final one (the root aside), the letter case found
+// on disk; Windows: the path as written. An empty text for nullptr.
+std::string platShownPath(const char* path);
 
 // ---- locks between installers
 // How long a lock is waited for while another installer holds it.

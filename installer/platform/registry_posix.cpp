@@ -376,7 +376,23 @@ int takeLock(const std::string& file, bool exclusive) {
         return -1;
     }
     for (int waited = 0;; waited++) {
-        if (flock(lock, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return lock;
+        if (flock(lock, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+            // a writer removes the lock file as it releases it: a lock taken
+            // on a file no longer at that name locks nobody out, so it is
+            // taken again on the file at the name now
+            struct stat held, named;
+            if (fstat(lock, &held) == 0 && lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                return lock;
+            close(lock);
+            lock = open(lockPath.c_str(), (exclusive ? O_CREAT | O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW,
+                        0644);
+            if (lock < 0) {
+                if (exclusive) cannotUse(file, "change", std::strerror(errno));
+                return -1;
+            }
+            continue;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (waited >= kLockWaitSeconds * 100) {
             errno = EWOULDBLOCK;
@@ -457,6 +473,9 @@ int modify(Change change) {
         if (r == 1) result = replaceFile(file, f, applied(f.text, splices)) ? 0 : -1;
         else result = r;
     }
+    // removed while still held, so that no lock file stays behind; the next
+    // writer makes it anew (takeLock checks that it holds the file at the name)
+    unlink((file + ".lock").c_str());
     flock(lock, LOCK_UN);
     close(lock);
     return result;

@@ -2,6 +2,7 @@
 // A question prints its title and text on standard output and reads the
 // answer from the controlling terminal; with no terminal it takes its
 // default choice and says so.
+#include "files.h"
 #include "system.h"
 #include "ui.h"
 #include "hostpath_posix.h"
@@ -201,7 +202,7 @@ void showQuestion(const Question& q, FILE* tty, const std::vector<std::string>& 
     showText(shown, tty);
     if (!q.pathLabel.empty() || !q.path.empty())
         std::printf("%s: %s\n", toUtf8(terminalLabel(q.pathLabel, texts.destination).c_str()).c_str(),
-                    toUtf8(hostPath(q.path.c_str()).c_str()).c_str());
+                    toUtf8(platShownPath(q.path.c_str()).c_str()).c_str());
     int n = 0;
     for (size_t i = 0; i < q.choices.size(); i++)
         if (isListEntry(q, i)) std::printf("  %d. %s\n", ++n, toUtf8(labels[i].c_str()).c_str());
@@ -256,7 +257,7 @@ bool defaultsAllowedWithoutPerson() { return defaultsWithoutPerson; }
 void platNotice(PlatNotice notice, const char* folder, const char* subject) {
     const TerminalTexts& texts = terminalTexts();
     std::string text = fillText(notice == NoticeKept ? texts.keptNotice : texts.noRecordNotice,
-                                toUtf8(folder ? folder : "").c_str());
+                                toUtf8(platShownPath(folder).c_str()).c_str());
     text = fillText(text.c_str(), toUtf8(subject ? subject : "").c_str());
     closeStatusLine();
     std::printf("%s\n", text.c_str());

@@ -166,7 +166,9 @@ TEST_F(PosixPlatformTest, RegistryRewriteKeepsTheModeAndWritesThroughALink) {
     ASSERT_EQ(0, stat((dir + "/real/reg.reg").c_str(), &st));
     EXPECT_EQ(0444u, st.st_mode & 07777);
     EXPECT_NE(std::string::npos, readAll(dir + "/real/reg.reg").find("\"S\"=\"v\""));
-    EXPECT_EQ(2, countEntries(dir + "/real"));  // reg.reg and its lock: the temporary file went into that folder
+    // reg.reg alone: the temporary file went into that folder and was renamed
+    // over it, and the lock file was removed as the writer released it
+    EXPECT_EQ(1, countEntries(dir + "/real"));
 }
 
 TEST_F(PosixPlatformTest, RegistryWriterRemovesTemporaryFilesOfKilledWriters) {
