@@ -311,7 +311,11 @@ int platAsk(Question& q) {
             }
             answer = trimmedBlanks(answer);
             int picked = answer.empty() ? q.defaultChoice : choiceNamed(q, labels, keys, answer);
-            if (picked < 0) continue;
+            if (picked < 0) {
+                // asked again, with the reason: a word of another language or a typo is no silent loop
+                std::fprintf(tty, "%s\n", fillText(texts.notAnAnswer, toUtf8(answer.c_str())).c_str());
+                continue;
+            }
             Refusal why = q.check ? q.check(q, picked) : Refusal();
             if (!why.empty()) {
                 std::fprintf(tty, "%s\n", terminalRefusal(texts, why).c_str());
@@ -346,7 +350,8 @@ PlatWindow platProgressOpen(PlatWindow, int visible) {
 void platProgressSetText(PlatWindow window, const char* text, int) {
     auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
     if (it == progressWindows.end() || !it->second.visible) return;
-    std::string line = toUtf8(oneLine(text).c_str());
+    // the program's own status text ("Setup...") in the person's language
+    std::string line = toUtf8(terminalFixedText(terminalTexts(), oneLine(text)).c_str());
     if (isatty(1)) {
         std::printf("\r\033[K%s", line.c_str());
         statusLineOpen = true;
@@ -391,6 +396,8 @@ void platDiagnostic(const char* text) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", toUtf8(text).c_str());
 }
+
+std::string platShownText(const std::string& text) { return terminalFixedText(terminalTexts(), text); }
 
 void platReport(const char* text) {
     closeStatusLine();

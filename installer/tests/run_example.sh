@@ -207,10 +207,17 @@ if [ "$mode" = native ]; then
 fi
 check_installed install 1
 if [ "$mode" = native ]; then
-    grep -qF "[Make a choice :] -> 1 (Complète : le moteur et sa documentation) (answers file)" "$work/install.log" ||
-        problem "the setup types were not shown"
-    grep -qF "[Vexa 3D] Placer sur le bureau un raccourci vers le fichier Lisez-moi de Vexa 3D ? -> yes (answers file)" \
+    # a French run echoes its answers in French, as the terminal asked them
+    grep -qF "[Faites un choix :] -> 1 (Complète : le moteur et sa documentation) (fichier de réponses)" "$work/install.log" ||
+        problem "the setup types were not shown, in French"
+    grep -qF "[Vexa 3D] Placer sur le bureau un raccourci vers le fichier Lisez-moi de Vexa 3D ? -> yes (fichier de réponses)" \
         "$work/install.log" || problem "the desktop shortcut question was not asked"
+    grep -qx "Installation..." "$work/install.log" || problem "the status line of a section is not in French"
+    grep -qF "Make a choice" "$work/install.log" && problem "an English title is echoed in a French run"
+    # the folders made are shown as Linux names them, without a backslash
+    grep -qx "Création du dossier $work/programs/Vexa 3D" "$work/install.log" ||
+        problem "the folder made is not shown as Linux names it"
+    grep -q '\\' "$work/install.log" && problem "a backslash is shown: $(grep -m1 '\\' "$work/install.log")"
 fi
 
 # again over the installed product: qolt.ini is rewritten and merged, not duplicated

@@ -204,7 +204,7 @@ TEST_F(RunRules, TheLogFollowsSectionsCommandsChangesAndAnswers) {
     const std::vector<std::string> expected = {
         "registry value set: HKEY_LOCAL_MACHINE\\Software\\Maroveth [InstallFailled] = \"1\"",
         "section [Setup] of setup.ini, line 1: entered",
-        "setup.ini:2: set DSTDIR \"C:\\dst\" [A=\"C:\\dst\", B=\"C:\\dst\"]",
+        "setup.ini:2: set DSTDIR \"C:\\dst\" [A=variable DSTDIR, B=\"C:\\dst\"]",  // the variable set is named
         "setup.ini:3: MsgBoxYESNO \"Install it?\" \"Demo\" [A=\"Install it?\", B=\"Demo\"]",
         "question msgbox \"Demo\": \"Install it?\" -> Yes (answered by the person)",
         "setup.ini:3: -> condition 1, failure 0, stop section 0, stop all 0",
