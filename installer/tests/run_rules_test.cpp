@@ -74,6 +74,33 @@ TEST(CommandLine, SwitchesDirectoriesAndHelp) {
     EXPECT_NE(std::string::npos, setupUsage("").find("setup --version\n"));
 }
 
+TEST(Usage, FollowsTheUsersLanguageAndKeepsEverySwitchAndVariable) {
+    struct LanguageCase {
+        unsigned id;
+        const char* first;  // the usage's first words
+        const char* exit;   // the start of the exit statuses
+    };
+    const LanguageCase cases[] = {
+        {0x0409, "Usage: setup", "Exit status: 0"},       {0x040c, "Utilisation : setup", "Code de sortie : 0"},
+        {0x0c0c, "Utilisation : setup", "Code de sortie : 0"},  // French of Canada: French
+        {0x0407, "Aufruf: setup", "Rückgabewert: 0"},     {0x0c0a, "Uso: setup", "Código de salida: 0"},
+        {0x0410, "Uso: setup", "Codice di uscita: 0"},    {0x0411, "Usage: setup", "Exit status: 0"},  // none: English
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string usage = setupUsage("  PLATFORM LINE\n", c.id);
+        EXPECT_EQ(0u, usage.find(c.first));
+        size_t platform = usage.find("  PLATFORM LINE\n");
+        size_t exit = usage.find(c.exit);
+        ASSERT_NE(std::string::npos, platform);
+        ASSERT_NE(std::string::npos, exit);
+        EXPECT_LT(platform, exit);  // the platform's variables end the list, before the exit statuses
+        for (const char* word : {"/SILENT", "/MINI", "/UNINSTALL", "--help, /?", "--version", "SETUP_ANSWERS=",
+                                 "SETUP_LOG=", "[Setup]", "[Uninstall]", "setup.txt", "\"msgbox yes\"", "-1 (255"})
+            EXPECT_NE(std::string::npos, usage.find(word)) << word;
+    }
+}
+
 class RunRules : public CommandTest {};
 
 TEST_F(RunRules, ARelativeSourceDirectoryIsTakenFromWhereSetupWasStarted) {
