@@ -2,6 +2,7 @@
 #include "record.h"
 #include "fileops.h"
 #include "../base/report.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -247,10 +248,33 @@ int pruneInstallRecord(const char* product) {
     InstallRecord record;
     if (loadInstallRecord(product, record) <= 0) return 0;
     size_t before = record.entries.size();
+    bool filesLeft = false;
     for (auto it = record.entries.begin(); it != record.entries.end();) {
         PlatStamp now;
-        if (platStampOf(it->second.path.c_str(), &now) != 0) it = record.entries.erase(it);
-        else ++it;
+        if (platStampOf(it->second.path.c_str(), &now) != 0) {
+            it = record.entries.erase(it);
+            continue;
+        }
+        if (it->second.kind != StampDir) filesLeft = true;
+        ++it;
+    }
+    if (!filesLeft) {
+        // Nothing of the product is left but folders its installs made (the
+        // folder above the product's, such as the stand-in of Program Files
+        // on Linux): those that hold nothing go too, the deepest first, so
+        // that an uninstall leaves no empty folder of its own making. A
+        // folder that holds anything (another product, the person's files)
+        // stays, and stays in the record.
+        std::vector<std::string> dirs;
+        for (const auto& kv : record.entries) dirs.push_back(kv.first);
+        std::sort(dirs.begin(), dirs.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& key : dirs) {
+            const RecordedEntry& e = record.entries[key];
+            PlatStamp now;
+            if (platStampOf(e.path.c_str(), &now) == 0 && now.kind == StampDir && platRemoveDir(e.path.c_str()) == 0)
+                record.entries.erase(key);
+        }
     }
     return record.entries.size() == before ? 0 : saveInstallRecord(record);
 }
