@@ -191,7 +191,20 @@ int saveInstallRecord(const InstallRecord& record) {
     std::string path, temp;
     if (!recordPath(record.product.c_str(), path, temp)) return -1;
     if (record.entries.empty()) {
-        if (platEntryThere(path.c_str())) platDeleteFile(path.c_str());
+        if (!platEntryThere(path.c_str()) || platDeleteFile(path.c_str()) == 0) {
+            // no record left: their folder, made by the installer, goes when it holds
+            // nothing (setups sharing it share the registry beside it, and so never
+            // run at once)
+            std::string folder = path.substr(0, path.find_last_of('\\'));
+            bool empty = true;
+            if (PlatDirList* list = platOpenDir(folder.c_str())) {
+                PlatDirEntry entry;
+                while (empty && platReadDir(list, &entry))
+                    empty = std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0;
+                platCloseDir(list);
+                if (empty) platRemoveDir(folder.c_str());
+            }
+        }
         return 0;
     }
     PlatFile* f = platFileOpen(temp.c_str(), "w");
