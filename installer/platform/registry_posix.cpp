@@ -483,6 +483,18 @@ int modify(Change change) {
 
 }  // namespace
 
+namespace {
+std::string claimedRunFile;  // the ".run" file this process holds
+pid_t claimant = 0;
+
+// At the end of the run the file goes while still held, so that none stays
+// behind; the next claimant makes it anew (and checks that it holds the file
+// at that name). Only the process that claimed it removes it.
+void removeRunFile() {
+    if (getpid() == claimant) unlink(claimedRunFile.c_str());
+}
+}  // namespace
+
 int platRegClaimInstallState() {
     static int held = -1;  // open, and locked, until the process ends
     if (held >= 0) return 0;
@@ -490,15 +502,28 @@ int platRegClaimInstallState() {
     if (!resolveLinks(registryPath(), file)) return -1;
     size_t slash = file.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeHostDirs(file.substr(0, slash))) return -1;
-    int fd = open((file + ".run").c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        held = fd;
-        return 0;
+    std::string runFile = file + ".run";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        int fd = open(runFile.c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) return -1;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            close(fd);
+            return error == EWOULDBLOCK ? 1 : -1;
+        }
+        struct stat locked, named;
+        if (fstat(fd, &locked) == 0 && lstat(runFile.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino) {
+            held = fd;
+            claimedRunFile = runFile;
+            claimant = getpid();
+            std::atexit(removeRunFile);
+            return 0;
+        }
+        // its holder ended and removed it meanwhile: the file at the name now is the one to claim
+        close(fd);
     }
-    int error = errno;
-    close(fd);
-    return error == EWOULDBLOCK ? 1 : -1;
+    return -1;
 }
 
 namespace {
