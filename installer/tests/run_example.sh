@@ -155,6 +155,10 @@ check_installed() {   # step name, times the post-install step has run since the
         \"*Vexa\ 3D?setup\"\ /UNINSTALL) ;;
         *) problem "$1: uninstall entry is '$u'" ;;
     esac
+    # on Linux the program of the command is stored as Linux names it, so the
+    # command can be run as it is
+    [ "$mode" = native ] && [ "$u" != "\"$product/setup\" /UNINSTALL" ] &&
+        problem "$1: the uninstall entry is not the Linux path of the program: '$u'"
     [ "$(reg_value "$uninstall_key" DisplayName)" = "Vexa 3D" ] || problem "$1: no DisplayName"
     [ "$(reg_value "$vendor_key" Success)" = 1 ] || problem "$1: Success is not 1"
     [ "$(reg_value "$vendor_key" IE)" = 2.4.1 ] || problem "$1: IE is not 2.4.1"
