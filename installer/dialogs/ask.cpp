@@ -143,8 +143,9 @@ void reportAnswer(const Question& q, int choice) {
         text = text.substr(0, text.find_first_of("\r\n"));
         if (text.size() > 100) text = text.substr(0, 97) + "...";
     }
-    std::string line = "[" + title + "]" + (text.empty() ? "" : " " + text);
-    platReport((line + " -> " + answer + " (answers file)").c_str());
+    // the program's own titles and texts as the front end showed them, in the person's language
+    std::string line = "[" + platShownText(title) + "]" + (text.empty() ? "" : " " + platShownText(text));
+    platReport((line + " -> " + answer + " " + platShownText("(answers file)")).c_str());
 }
 
 int answerFromFile(Question& q, std::string& why) {

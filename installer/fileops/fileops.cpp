@@ -3,6 +3,7 @@
 #include "fileops.h"
 #include "../base/report.h"
 #include "../base/text.h"
+#include "../platform/files.h"
 #include "../platform/ui.h"
 #include <cstring>
 #include <memory>
@@ -284,8 +285,10 @@ TransferResult transferFailed(const char* source, const char* target, bool move,
     const char* args[2] = {source, target};
     int answer = reportBox(UnlessSilent, BoxYesNo, move ? "ERROR_MOVE_TTL" : "ERROR_COPY_TTL",
                            move ? "ERROR_MOVE_MSG" : "ERROR_COPY_MSG", args, 2);
-    if (why.empty()) reportDiagnostic("cannot %s %s to %s", move ? "move" : "copy", source, target);
-    else reportDiagnostic("cannot %s %s to %s: %s", move ? "move" : "copy", source, target, why.c_str());
+    // the paths as the person reads them in the box (the host's names)
+    std::string from = platShownPath(source), to = platShownPath(target);
+    if (why.empty()) reportDiagnostic("cannot %s %s to %s", move ? "move" : "copy", from.c_str(), to.c_str());
+    else reportDiagnostic("cannot %s %s to %s: %s", move ? "move" : "copy", from.c_str(), to.c_str(), why.c_str());
     return answer == ButtonYes ? TransferFailedRestart : TransferFailed;
 }
 

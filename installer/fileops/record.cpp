@@ -2,6 +2,7 @@
 #include "record.h"
 #include "fileops.h"
 #include "../base/report.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,7 +191,20 @@ int saveInstallRecord(const InstallRecord& record) {
     std::string path, temp;
     if (!recordPath(record.product.c_str(), path, temp)) return -1;
     if (record.entries.empty()) {
-        if (platEntryThere(path.c_str())) platDeleteFile(path.c_str());
+        if (!platEntryThere(path.c_str()) || platDeleteFile(path.c_str()) == 0) {
+            // no record left: their folder, made by the installer, goes when it holds
+            // nothing (setups sharing it share the registry beside it, and so never
+            // run at once)
+            std::string folder = path.substr(0, path.find_last_of('\\'));
+            bool empty = true;
+            if (PlatDirList* list = platOpenDir(folder.c_str())) {
+                PlatDirEntry entry;
+                while (empty && platReadDir(list, &entry))
+                    empty = std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0;
+                platCloseDir(list);
+                if (empty) platRemoveDir(folder.c_str());
+            }
+        }
         return 0;
     }
     PlatFile* f = platFileOpen(temp.c_str(), "w");
@@ -247,10 +261,33 @@ int pruneInstallRecord(const char* product) {
     InstallRecord record;
     if (loadInstallRecord(product, record) <= 0) return 0;
     size_t before = record.entries.size();
+    bool filesLeft = false;
     for (auto it = record.entries.begin(); it != record.entries.end();) {
         PlatStamp now;
-        if (platStampOf(it->second.path.c_str(), &now) != 0) it = record.entries.erase(it);
-        else ++it;
+        if (platStampOf(it->second.path.c_str(), &now) != 0) {
+            it = record.entries.erase(it);
+            continue;
+        }
+        if (it->second.kind != StampDir) filesLeft = true;
+        ++it;
+    }
+    if (!filesLeft) {
+        // Nothing of the product is left but folders its installs made (the
+        // folder above the product's, such as the stand-in of Program Files
+        // on Linux): those that hold nothing go too, the deepest first, so
+        // that an uninstall leaves no empty folder of its own making. A
+        // folder that holds anything (another product, the person's files)
+        // stays, and stays in the record.
+        std::vector<std::string> dirs;
+        for (const auto& kv : record.entries) dirs.push_back(kv.first);
+        std::sort(dirs.begin(), dirs.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& key : dirs) {
+            const RecordedEntry& e = record.entries[key];
+            PlatStamp now;
+            if (platStampOf(e.path.c_str(), &now) == 0 && now.kind == StampDir && platRemoveDir(e.path.c_str()) == 0)
+                record.entries.erase(key);
+        }
     }
     return record.entries.size() == before ? 0 : saveInstallRecord(record);
 }

@@ -1,5 +1,6 @@
 // Start-up and the one run of the script.
 #include "startup.h"
+#include "../base/language.h"
 #include "../base/log.h"
 #include "../base/report.h"
 #include "../base/text.h"
@@ -78,8 +79,14 @@ bool isVersionRequest(const char* commandLine) {
     return textEqualNoCase(trimmedBlanks(commandLine ? commandLine : "").c_str(), "--version");
 }
 
-std::string setupUsage(const char* platformLines) {
-    std::string text =
+namespace {
+// The usage in one language: what comes before the platform's own lines, and after.
+struct UsageText {
+    const char* head;
+    const char* exitStatus;
+};
+
+const UsageText englishUsage = {
         "Usage: setup [/SILENT | /MINI | /UNINSTALL] [DIRECTORY]\n"
         "       setup --help   (or /?)\n"
         "       setup --version\n"
@@ -105,14 +112,167 @@ std::string setupUsage(const char* platformLines) {
         "  SETUP_LOG=FILE       appends a log of the run to FILE: sections, command\n"
         "                       lines with their values and results, files, registry\n"
         "                       values and shortcuts written or removed, questions with\n"
-        "                       their answers\n";
-    text += platformLines ? platformLines : "";
-    text +=
+        "                       their answers\n",
         "\n"
         "Exit status: 0 after a run without failure; 1 when a failure happened (quiterr,\n"
         "a copy or registry write that failed, an unknown command word or a missing\n"
         "section in the script, a question left without an answer...); -1 (255 on\n"
-        "Linux) when setup.ini or its first section is missing.\n";
+        "Linux) when setup.ini or its first section is missing.\n"};
+
+const UsageText frenchUsage = {
+    "Utilisation : setup [/SILENT | /MINI | /UNINSTALL] [DOSSIER]\n"
+    "              setup --help   (ou /?)\n"
+    "              setup --version\n"
+    "\n"
+    "Exécute la section [Setup] du setup.ini de DOSSIER, ou du dossier de setup\n"
+    "quand aucun n'est donné ; la section [Uninstall] avec /UNINSTALL, ou quand un\n"
+    "fichier setup.txt se trouve à côté de setup.ini. Un DOSSIER relatif part du\n"
+    "dossier d'où setup a été lancé ; un DOSSIER qui n'existe pas est ignoré.\n"
+    "\n"
+    "Options (dans n'importe quelle casse, une au plus, avant DOSSIER) :\n"
+    "  /SILENT      n'affiche et ne demande rien d'autre que le type d'installation\n"
+    "               et le serveur de messagerie quand le script les demande ;\n"
+    "               implique /MINI\n"
+    "  /MINI        affichage réduit\n"
+    "  /UNINSTALL   exécute la section [Uninstall]\n"
+    "  --help, /?   affiche ce texte\n"
+    "  --version    affiche le nom et la version du programme\n"
+    "\n"
+    "Variables d'environnement :\n"
+    "  SETUP_ANSWERS=FICHIER  répond à chaque boîte de message et à chaque dialogue\n"
+    "                       depuis FICHIER, une ligne chacun (\"msgbox yes\",\n"
+    "                       \"intro continue\"...), pour les installations sans\n"
+    "                       personne ; une réponse absente ou fausse termine\n"
+    "                       l'installation en échec\n"
+    "  SETUP_LOG=FICHIER    ajoute à FICHIER un journal de l'exécution : sections,\n"
+    "                       lignes de commande avec leurs valeurs et résultats,\n"
+    "                       fichiers, valeurs du registre et raccourcis écrits ou\n"
+    "                       supprimés, questions avec leurs réponses\n",
+    "\n"
+    "Code de sortie : 0 après une exécution sans échec ; 1 après un échec (quiterr,\n"
+    "une copie ou une écriture du registre qui a échoué, un mot de commande inconnu\n"
+    "ou une section manquante dans le script, une question restée sans réponse...) ;\n"
+    "-1 (255 sous Linux) quand setup.ini ou sa première section manque.\n"};
+
+const UsageText germanUsage = {
+    "Aufruf: setup [/SILENT | /MINI | /UNINSTALL] [ORDNER]\n"
+    "        setup --help   (oder /?)\n"
+    "        setup --version\n"
+    "\n"
+    "Führt den Abschnitt [Setup] der setup.ini in ORDNER aus, oder im eigenen Ordner\n"
+    "von setup, wenn keiner angegeben ist; den Abschnitt [Uninstall] mit /UNINSTALL,\n"
+    "oder wenn eine Datei setup.txt neben setup.ini liegt. Ein relativer ORDNER gilt\n"
+    "ab dem Ordner, in dem setup gestartet wurde; ein ORDNER, den es nicht gibt, wird\n"
+    "übergangen.\n"
+    "\n"
+    "Schalter (in beliebiger Schreibung, höchstens einer, vor ORDNER):\n"
+    "  /SILENT      zeigt und fragt nichts außer der Installationsart und dem\n"
+    "               Mailserver, wenn das Skript danach fragt; schließt /MINI ein\n"
+    "  /MINI        verkleinerte Anzeige\n"
+    "  /UNINSTALL   führt den Abschnitt [Uninstall] aus\n"
+    "  --help, /?   gibt diesen Text aus\n"
+    "  --version    gibt Name und Version des Programms aus\n"
+    "\n"
+    "Umgebungsvariablen:\n"
+    "  SETUP_ANSWERS=DATEI  beantwortet jedes Meldungsfenster und jeden Dialog aus\n"
+    "                       DATEI, je eine Zeile (\"msgbox yes\", \"intro continue\"...),\n"
+    "                       für unbeaufsichtigte Läufe; eine fehlende oder falsche\n"
+    "                       Antwort beendet den Lauf als Fehlschlag\n"
+    "  SETUP_LOG=DATEI      hängt ein Protokoll des Laufs an DATEI an: Abschnitte,\n"
+    "                       Befehlszeilen mit ihren Werten und Ergebnissen, Dateien,\n"
+    "                       Registrierungswerte und Verknüpfungen, die geschrieben oder\n"
+    "                       entfernt wurden, Fragen mit ihren Antworten\n",
+    "\n"
+    "Rückgabewert: 0 nach einem Lauf ohne Fehlschlag; 1 nach einem Fehlschlag\n"
+    "(quiterr, eine misslungene Kopie oder Registrierungsänderung, ein unbekanntes\n"
+    "Befehlswort oder ein fehlender Abschnitt im Skript, eine unbeantwortete\n"
+    "Frage...); -1 (255 unter Linux), wenn setup.ini oder ihr erster Abschnitt fehlt.\n"};
+
+const UsageText spanishUsage = {
+    "Uso: setup [/SILENT | /MINI | /UNINSTALL] [CARPETA]\n"
+    "     setup --help   (o /?)\n"
+    "     setup --version\n"
+    "\n"
+    "Ejecuta la sección [Setup] del setup.ini de CARPETA, o de la carpeta de setup\n"
+    "cuando no se da ninguna; la sección [Uninstall] con /UNINSTALL, o cuando hay un\n"
+    "archivo setup.txt junto a setup.ini. Una CARPETA relativa parte de la carpeta\n"
+    "desde la que se inició setup; una CARPETA que no existe se pasa por alto.\n"
+    "\n"
+    "Opciones (en mayúsculas o minúsculas, una como mucho, antes de CARPETA):\n"
+    "  /SILENT      no muestra ni pregunta nada salvo el tipo de instalación y el\n"
+    "               servidor de correo cuando el script los pide; implica /MINI\n"
+    "  /MINI        presentación reducida\n"
+    "  /UNINSTALL   ejecuta la sección [Uninstall]\n"
+    "  --help, /?   muestra este texto\n"
+    "  --version    muestra el nombre y la versión del programa\n"
+    "\n"
+    "Variables de entorno:\n"
+    "  SETUP_ANSWERS=ARCHIVO  responde a cada cuadro de mensaje y a cada diálogo\n"
+    "                       desde ARCHIVO, una línea cada uno (\"msgbox yes\",\n"
+    "                       \"intro continue\"...), para instalaciones desatendidas;\n"
+    "                       una respuesta que falta o es errónea termina la\n"
+    "                       ejecución como un fallo\n"
+    "  SETUP_LOG=ARCHIVO    añade a ARCHIVO un registro de la ejecución: secciones,\n"
+    "                       líneas de órdenes con sus valores y resultados, archivos,\n"
+    "                       valores del registro y accesos directos escritos o\n"
+    "                       eliminados, preguntas con sus respuestas\n",
+    "\n"
+    "Código de salida: 0 tras una ejecución sin fallos; 1 tras un fallo (quiterr, una\n"
+    "copia o escritura del registro fallida, una palabra de orden desconocida o una\n"
+    "sección que falta en el script, una pregunta sin respuesta...); -1 (255 en\n"
+    "Linux) cuando falta setup.ini o su primera sección.\n"};
+
+const UsageText italianUsage = {
+    "Uso: setup [/SILENT | /MINI | /UNINSTALL] [CARTELLA]\n"
+    "     setup --help   (o /?)\n"
+    "     setup --version\n"
+    "\n"
+    "Esegue la sezione [Setup] del setup.ini di CARTELLA, o della cartella di setup\n"
+    "se non ne viene data nessuna; la sezione [Uninstall] con /UNINSTALL, o quando un\n"
+    "file setup.txt si trova accanto a setup.ini. Una CARTELLA relativa parte dalla\n"
+    "cartella da cui setup è stato avviato; una CARTELLA che non esiste è ignorata.\n"
+    "\n"
+    "Opzioni (in maiuscolo o minuscolo, al più una, prima di CARTELLA):\n"
+    "  /SILENT      non mostra e non chiede nulla tranne il tipo di installazione e\n"
+    "               il server di posta quando lo script li chiede; implica /MINI\n"
+    "  /MINI        visualizzazione ridotta\n"
+    "  /UNINSTALL   esegue la sezione [Uninstall]\n"
+    "  --help, /?   stampa questo testo\n"
+    "  --version    stampa il nome e la versione del programma\n"
+    "\n"
+    "Variabili d'ambiente:\n"
+    "  SETUP_ANSWERS=FILE   risponde a ogni finestra di messaggio e a ogni dialogo da\n"
+    "                       FILE, una riga ciascuno (\"msgbox yes\", \"intro\n"
+    "                       continue\"...), per le esecuzioni non presidiate; una\n"
+    "                       risposta mancante o errata termina l'esecuzione come un\n"
+    "                       fallimento\n"
+    "  SETUP_LOG=FILE       aggiunge a FILE un registro dell'esecuzione: sezioni, righe\n"
+    "                       di comando con i loro valori e risultati, file, valori del\n"
+    "                       registro e collegamenti scritti o rimossi, domande con le\n"
+    "                       loro risposte\n",
+    "\n"
+    "Codice di uscita: 0 dopo un'esecuzione senza fallimenti; 1 dopo un fallimento\n"
+    "(quiterr, una copia o una scrittura del registro non riuscita, una parola di\n"
+    "comando sconosciuta o una sezione mancante nello script, una domanda rimasta\n"
+    "senza risposta...); -1 (255 su Linux) quando manca setup.ini o la sua prima\n"
+    "sezione.\n"};
+
+const UsageText& usageFor(unsigned languageId) {
+    switch (languageId & 0x3FF) {
+    case 7: return germanUsage;
+    case 10: return spanishUsage;
+    case 12: return frenchUsage;
+    case 16: return italianUsage;
+    default: return englishUsage;
+    }
+}
+}  // namespace
+
+std::string setupUsage(const char* platformLines, unsigned languageId) {
+    const UsageText& usage = usageFor(languageId);
+    std::string text = usage.head;
+    text += platformLines ? platformLines : "";
+    text += usage.exitStatus;
     return text;
 }
 
@@ -161,10 +321,11 @@ void setupStartUp(const char* commandLine) {
     if (logEnabled()) {
         char here[1025];
         if (platGetCurrentDir(here, sizeof here) != 0) here[0] = 0;
-        logLine("switch %s; script folder %s; modes: silent %d, mini %d, uninstall %d%s; user language 0x%04x",
+        logLine("switch %s; script folder %s; modes: silent %d, mini %d, uninstall %d%s; user language 0x%04x (%s)",
                 modeName(parseSetupCommandLine(commandLine).mode), logQuoted(here).c_str(),
                 static_cast<int>(run.silentMode), static_cast<int>(run.miniMode), static_cast<int>(run.uninstallMode),
-                platFileReadable("setup.txt") ? " (setup.txt is there)" : "", platUserLanguage());
+                platFileReadable("setup.txt") ? " (setup.txt is there)" : "", platUserLanguage(),
+                LanguageName(languageCodeFor(platUserLanguage())));
     }
 }
 
@@ -204,6 +365,9 @@ int runSetupScript() {
     run.scriptUtf8 = platFileHasUtf8Bom(script);
     int started = MarkInstallStarted();
     run.failure = started != 0 ? 1 : 0;
+    if (started == 1)
+        logLine("an earlier run failed (its failure mark is in the registry): this run starts with the failure flag "
+                "set, so DetectVEXA and IsVexaUpdated find nothing until InstallSuccess clears it");
     if (started < 0) noteFailure();  // an install that cannot be recorded does not end as a success
     startInstallRecord();
     RunSection(platMainWindow(), run.uninstallMode ? "Uninstall" : "Setup");

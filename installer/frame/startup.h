@@ -19,9 +19,11 @@ SetupCommandLine parseSetupCommandLine(const char* commandLine);
 bool isHelpRequest(const char* commandLine);
 // True for a command line that asks for the version: "--version" (ignoring case).
 bool isVersionRequest(const char* commandLine);
-// The usage: switches, environment variables and exit statuses, followed by
-// the lines about this platform's own variables.
-std::string setupUsage(const char* platformLines);
+// The usage: switches, environment variables (with the lines about this
+// platform's own variables at their end) and exit statuses, in the language
+// of languageId (English, French, German, Spanish or Italian, UTF-8; English
+// for any other language).
+std::string setupUsage(const char* platformLines, unsigned languageId = 0x0409);
 
 // Start-up before the main window exists: shutdown privilege, the program's
 // directory made current, the command line (switches and a source directory,

@@ -101,6 +101,10 @@ const char* platFailureText();
 // or on Windows a file or folder in use that goes at the next restart; 0
 // when it could not be deleted (a folder that may not be changed, an error).
 int platLeftByDesign();
+// A path as the person should read it: as the host names it. posix: slashes,
+// no doubled separator, no final one (the root aside), the letter case found
+// on disk; Windows: the path as written. An empty text for nullptr.
+std::string platShownPath(const char* path);
 
 // ---- locks between installers
 // How long a lock is waited for while another installer holds it.

@@ -824,7 +824,18 @@ static int unloggedTreeCopyFile(PlatTreeDir* from, const char* name, PlatTreeDir
 
 // ---- what the install log sees of a tree walk (the other files are logged in logged.cpp)
 
-std::string loggedPath(const char* path) { return hostPath(path); }
+// Slashes, one between two names and none at the end, then the host's letter
+// case: "opt\\" composed from a folder that ends in a separator reads "opt".
+std::string loggedPath(const char* path) {
+    std::string p;
+    for (const char* c = path; *c; c++) {
+        char ch = *c == '\\' ? '/' : *c;
+        if (ch == '/' && !p.empty() && p.back() == '/') continue;
+        p += ch;
+    }
+    if (p.size() > 1 && p.back() == '/') p.pop_back();
+    return hostPath(p.c_str());
+}
 
 int platTreeDeleteFile(PlatTreeDir* dir, const char* name) {
     int result = unloggedTreeDeleteFile(dir, name);

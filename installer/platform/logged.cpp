@@ -13,6 +13,8 @@ static std::string shown(const char* path) {
     return path ? loggedPath(path) : std::string("(none)");
 }
 
+std::string platShownPath(const char* path) { return path ? loggedPath(path) : std::string(); }
+
 // ---- what the run makes, for the install record
 
 namespace {

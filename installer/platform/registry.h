@@ -38,5 +38,6 @@ int platRegDeleteKey(RegRoot root, const char* key);
 // script against it. 0 claimed (again: 0), 1 another installer's run holds
 // it, -1 when it cannot be told. posix: an exclusive lock of a file beside
 // the registry file (its name with ".run" added), held until the process
-// ends; Windows: a named mutex of the machine.
+// ends and removed as it exits (a killed run leaves it, unlocked); Windows: a
+// named mutex of the machine.
 int platRegClaimInstallState();

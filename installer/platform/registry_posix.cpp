@@ -382,7 +382,23 @@ int takeLock(const std::string& file, bool exclusive) {
         return -1;
     }
     for (int waited = 0;; waited++) {
-        if (flock(lock, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return lock;
+        if (flock(lock, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+            // a writer removes the lock file as it releases it: a lock taken
+            // on a file no longer at that name locks nobody out, so it is
+            // taken again on the file at the name now
+            struct stat held, named;
+            if (fstat(lock, &held) == 0 && lstat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino)
+                return lock;
+            close(lock);
+            lock = open(lockPath.c_str(), (exclusive ? O_CREAT | O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW,
+                        0644);
+            if (lock < 0) {
+                if (exclusive) cannotUse(file, "change", std::strerror(errno));
+                return -1;
+            }
+            continue;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (waited >= kLockWaitSeconds * 100) {
             errno = EWOULDBLOCK;
@@ -463,11 +479,26 @@ int modify(Change change) {
         if (r == 1) result = replaceFile(file, f, applied(f.text, splices)) ? 0 : -1;
         else result = r;
     }
+    // removed while still held, so that no lock file stays behind; the next
+    // writer makes it anew (takeLock checks that it holds the file at the name)
+    unlink((file + ".lock").c_str());
     flock(lock, LOCK_UN);
     close(lock);
     return result;
 }
 
+}  // namespace
+
+namespace {
+std::string claimedRunFile;  // the ".run" file this process holds
+pid_t claimant = 0;
+
+// At the end of the run the file goes while still held, so that none stays
+// behind; the next claimant makes it anew (and checks that it holds the file
+// at that name). Only the process that claimed it removes it.
+void removeRunFile() {
+    if (getpid() == claimant) unlink(claimedRunFile.c_str());
+}
 }  // namespace
 
 int platRegClaimInstallState() {
@@ -477,15 +508,28 @@ int platRegClaimInstallState() {
     if (!resolveLinks(registryPath(), file)) return -1;
     size_t slash = file.rfind('/');
     if (slash != std::string::npos && slash > 0 && !makeHostDirs(file.substr(0, slash))) return -1;
-    int fd = open((file + ".run").c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        held = fd;
-        return 0;
+    std::string runFile = file + ".run";
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        int fd = open(runFile.c_str(), O_CREAT | O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) return -1;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno;
+            close(fd);
+            return error == EWOULDBLOCK ? 1 : -1;
+        }
+        struct stat locked, named;
+        if (fstat(fd, &locked) == 0 && lstat(runFile.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+            locked.st_ino == named.st_ino) {
+            held = fd;
+            claimedRunFile = runFile;
+            claimant = getpid();
+            std::atexit(removeRunFile);
+            return 0;
+        }
+        // its holder ended and removed it meanwhile: the file at the name now is the one to claim
+        close(fd);
     }
-    int error = errno;
-    close(fd);
-    return error == EWOULDBLOCK ? 1 : -1;
+    return -1;
 }
 
 namespace {

@@ -85,6 +85,11 @@ struct TerminalTexts {
     const char* noRecordNotice;
     // the chooser's question about a folder that holds files already
     const char* folderHoldsFiles;
+    // an answer typed at a question that names none of its choices ("%s": what was typed)
+    const char* notAnAnswer;
+    // the status line a section starts with, and where an echoed answer came from
+    const char* setupStatus;
+    const char* answersFile;
 };
 // The texts of the user's language (platUserLanguage), or of a language identifier.
 const TerminalTexts& terminalTexts();

@@ -54,6 +54,9 @@ const TerminalTexts english = {
     "Entries left in place in %s, not made by the install: %s.",
     "Nothing in %s is removed: there is no install record of %s.",
     "This folder already holds files; install into it anyway?",
+    "\"%s\" is not one of the answers: type one of those shown, or Enter alone for the one it names.",
+    "Setup...",
+    "(answers file)",
 };
 
 const TerminalTexts french = {
@@ -107,7 +110,10 @@ const TerminalTexts french = {
     "(pas de terminal ni de fichier de réponses : personne ne peut répondre, aucune réponse n'est prise et l'installation s'arrête)",
     "Éléments laissés en place dans %s, non créés par l'installation : %s.",
     "Rien n'est supprimé dans %s : il n'y a pas de relevé d'installation de %s.",
-    "Ce dossier contient déjà des fichiers ; installer dedans quand même ?"
+    "Ce dossier contient déjà des fichiers ; installer dedans quand même ?",
+    "« %s » n'est pas l'une des réponses : tapez l'une de celles proposées, ou Entrée seule pour celle qu'elle nomme.",
+    "Installation...",
+    "(fichier de réponses)",
 };
 
 const TerminalTexts german = {
@@ -161,7 +167,10 @@ const TerminalTexts german = {
     "(kein Terminal und keine Antwortdatei: niemand kann antworten, es wird keine Antwort angenommen und Setup hält an)",
     "In %s belassene Einträge, nicht von der Installation angelegt: %s.",
     "In %s wird nichts entfernt: es gibt kein Installationsprotokoll von %s.",
-    "Dieser Ordner enthält bereits Dateien; trotzdem hinein installieren?"
+    "Dieser Ordner enthält bereits Dateien; trotzdem hinein installieren?",
+    "„%s“ ist keine der Antworten: geben Sie eine der angezeigten ein, oder nur Eingabe für die dort genannte.",
+    "Installation...",
+    "(Antwortdatei)",
 };
 
 const TerminalTexts spanish = {
@@ -215,7 +224,10 @@ const TerminalTexts spanish = {
     "(sin terminal ni archivo de respuestas: nadie puede responder, no se toma ninguna respuesta y la instalación se detiene)",
     "Elementos que se quedan en %s, no creados por la instalación: %s.",
     "No se elimina nada en %s: no hay registro de instalación de %s.",
-    "Esta carpeta ya contiene archivos; ¿instalar en ella de todos modos?"
+    "Esta carpeta ya contiene archivos; ¿instalar en ella de todos modos?",
+    "«%s» no es una de las respuestas: escriba una de las mostradas, o solo Intro para la que se indica.",
+    "Instalación...",
+    "(archivo de respuestas)",
 };
 
 const TerminalTexts italian = {
@@ -269,7 +281,10 @@ const TerminalTexts italian = {
     "(nessun terminale né file di risposte: nessuno può rispondere, nessuna risposta viene presa e l'installazione si ferma)",
     "Elementi lasciati al loro posto in %s, non creati dall'installazione: %s.",
     "In %s non viene rimosso nulla: non esiste un registro d'installazione di %s.",
-    "Questa cartella contiene già dei file; installare comunque al suo interno?"
+    "Questa cartella contiene già dei file; installare comunque al suo interno?",
+    "«%s» non è una delle risposte: scriva una di quelle mostrate, o solo Invio per quella indicata.",
+    "Installazione...",
+    "(file delle risposte)",
 };
 }  // namespace
 
@@ -307,7 +322,8 @@ std::string terminalFixedText(const TerminalTexts& texts, const std::string& tex
     } pairs[] = {{english.setupTypeTitle, texts.setupTypeTitle}, {english.licenceTitle, texts.licenceTitle},
                  {english.smtpText, texts.smtpText}, {english.newDirectoryButton, texts.newDirectoryButton},
                  {english.chooserTitle, texts.chooserTitle}, {english.smtpServer, texts.smtpServer},
-                 {english.folderHoldsFiles, texts.folderHoldsFiles}};
+                 {english.folderHoldsFiles, texts.folderHoldsFiles}, {english.setupStatus, texts.setupStatus},
+                 {english.answersFile, texts.answersFile}};
     for (const auto& p : pairs)
         if (text == p.english) return p.translated;
     return text;

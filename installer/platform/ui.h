@@ -57,6 +57,10 @@ void platBroadcastSettingChange();
 void platDiagnostic(const char* text);
 // Writes a line of the run's own output (stdout; posix converts to UTF-8).
 void platReport(const char* text);
+// One of the program's own fixed texts (a dialog's title, "Setup...", "(answers
+// file)") as the front end shows it: posix translates it into the person's
+// language (UTF-8); Windows and other texts: as given.
+std::string platShownText(const std::string& text);
 // Called once when the run ends (posix: closes the status line, prints notices).
 void platFinishRun();
 // A notice of the run for the person, in the person's language (posix:

@@ -3,6 +3,7 @@
 // A question on the terminal prints its title and text on standard output
 // and reads the answer from the controlling terminal; with no terminal it
 // gets no answer (silent mode: its default choice, said).
+#include "files.h"
 #include "system.h"
 #include "ui.h"
 #include "frontend_posix.h"
@@ -203,7 +204,7 @@ void showQuestion(const Question& q, FILE* tty, const std::vector<std::string>& 
     showText(shown, tty);
     if (!q.pathLabel.empty() || !q.path.empty())
         std::printf("%s: %s\n", toUtf8(terminalLabel(q.pathLabel, texts.destination).c_str()).c_str(),
-                    toUtf8(hostPath(q.path.c_str()).c_str()).c_str());
+                    toUtf8(platShownPath(q.path.c_str()).c_str()).c_str());
     int n = 0;
     for (size_t i = 0; i < q.choices.size(); i++)
         if (isListEntry(q, i)) std::printf("  %d. %s\n", ++n, toUtf8(labels[i].c_str()).c_str());
@@ -259,7 +260,7 @@ bool defaultsAllowedWithoutPerson() { return defaultsWithoutPerson; }
 void platNotice(PlatNotice notice, const char* folder, const char* subject) {
     const TerminalTexts& texts = terminalTexts();
     std::string text = fillText(notice == NoticeKept ? texts.keptNotice : texts.noRecordNotice,
-                                toUtf8(folder ? folder : "").c_str());
+                                toUtf8(platShownPath(folder).c_str()).c_str());
     text = fillText(text.c_str(), toUtf8(subject ? subject : "").c_str());
     closeStatusLine();
     std::printf("%s\n", text.c_str());
@@ -317,7 +318,11 @@ int platAsk(Question& q) {
             }
             answer = trimmedBlanks(answer);
             int picked = answer.empty() ? q.defaultChoice : choiceNamed(q, labels, keys, answer);
-            if (picked < 0) continue;
+            if (picked < 0) {
+                // asked again, with the reason: a word of another language or a typo is no silent loop
+                std::fprintf(tty, "%s\n", fillText(texts.notAnAnswer, toUtf8(answer.c_str())).c_str());
+                continue;
+            }
             Refusal why = q.check ? q.check(q, picked) : Refusal();
             if (!why.empty()) {
                 std::fprintf(tty, "%s\n", terminalRefusal(texts, why).c_str());
@@ -358,10 +363,11 @@ void platProgressSetText(PlatWindow window, const char* text, int) {
     auto it = progressWindows.find(reinterpret_cast<intptr_t>(window));
     if (it == progressWindows.end() || !it->second.visible) return;
     if (it->second.shown) {
-        gtkFrontEnd()->progressText(it->second.shown, toUtf8(text).c_str());
+        gtkFrontEnd()->progressText(it->second.shown, toUtf8(terminalFixedText(terminalTexts(), text).c_str()).c_str());
         return;
     }
-    std::string line = toUtf8(oneLine(text).c_str());
+    // the program's own status text ("Setup...") in the person's language
+    std::string line = toUtf8(terminalFixedText(terminalTexts(), oneLine(text)).c_str());
     if (isatty(1)) {
         std::printf("\r\033[K%s", line.c_str());
         statusLineOpen = true;
@@ -423,6 +429,8 @@ void platDiagnostic(const char* text) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", toUtf8(text).c_str());
 }
+
+std::string platShownText(const std::string& text) { return terminalFixedText(terminalTexts(), text); }
 
 void platReport(const char* text) {
     closeStatusLine();

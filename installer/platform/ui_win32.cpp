@@ -186,6 +186,8 @@ void platDiagnostic(const char* text) {
     OutputDebugStringA(text);
 }
 
+std::string platShownText(const std::string& text) { return text; }
+
 void platReport(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);

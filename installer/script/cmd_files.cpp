@@ -9,6 +9,7 @@
 #include "../base/report.h"
 #include "../config/config.h"
 #include "../fileops/fileops.h"
+#include "../platform/files.h"
 
 namespace {
 // A failed copy or move ends the run as failed; Yes to its question asks for
@@ -53,7 +54,7 @@ void doMkDir(CommandCall& c) {
         reportBox(UnlessSilent, BoxOK, "ERROR_COPY_TTL", "ERROR_CRDIR_MSG", args, 1);
     }
     // a missing parent or drive (or a path too long): the install cannot go on
-    reportDiagnostic("MkDir: cannot create %s", composed == 0 ? path : "the directory");
+    reportDiagnostic("MkDir: cannot create %s", composed == 0 ? platShownPath(path).c_str() : "the directory");
     endRun(c.progress, EndCloseProgress | EndMarkFailure | EndStopAll, 1);
 }
 

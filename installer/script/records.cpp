@@ -3,6 +3,7 @@
 #include "runstate.h"
 #include "store.h"
 #include "../base/report.h"
+#include "../platform/files.h"
 #include "../platform/ui.h"
 #include <string>
 
@@ -24,7 +25,7 @@ bool uninstallRecord(const char* command, const char* folder, InstallRecord& rec
     const char* product = GetVariable("SETUPNAME");
     int loaded = loadInstallRecord(product, record);
     if (loaded > 0) return true;
-    std::string where = folder ? folder : "(no folder)";
+    std::string where = folder ? platShownPath(folder) : "(no folder)";
     if (loaded == 0)
         reportDiagnostic("%s: no install record of %s; nothing in %s is removed", command,
                          product ? product : "this product (SETUPNAME is not set)", where.c_str());
@@ -36,6 +37,6 @@ bool uninstallRecord(const char* command, const char* folder, InstallRecord& rec
 void sayKept(const char* folder, int count) {
     if (count <= 0) return;
     std::string n = std::to_string(count);
-    reportDiagnostic("entries left in place in %s, not made by the install: %d", folder, count);
+    reportDiagnostic("entries left in place in %s, not made by the install: %d", platShownPath(folder).c_str(), count);
     if (!run.silentMode) platNotice(NoticeKept, folder, n.c_str());
 }

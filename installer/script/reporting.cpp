@@ -5,8 +5,10 @@
 #include "../base/format.h"
 #include "../base/log.h"
 #include "../base/report.h"
+#include "../platform/files.h"
 #include "../platform/ui.h"
 #include <string>
+#include <vector>
 
 void SetProgressText(PlatWindow window, char* text, const char* const* args, int argCount) {
     if (!text) return;  // the message key has no text
@@ -18,6 +20,19 @@ void SetProgressText(PlatWindow window, char* text, const char* const* args, int
 }
 
 namespace {
+// The arguments the services give to their boxes and progress lines are
+// paths and names: each is shown as the host names it (scripts compose
+// Windows paths; on Linux the person reads the Linux path).
+struct ShownArgs {
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    ShownArgs(const char* const* args, int argCount) {
+        for (int i = 0; i < argCount; i++) texts.push_back(args[i] ? platShownPath(args[i]) : std::string());
+        for (int i = 0; i < argCount; i++) pointers.push_back(args[i] ? texts[static_cast<size_t>(i)].c_str() : nullptr);
+    }
+    const char* const* data() const { return pointers.empty() ? nullptr : pointers.data(); }
+};
+
 void diagnostic(const char* text) {
     std::string line = "setup: ";
     if (run.scriptName) line += std::string(run.scriptName) + ": ";
@@ -27,7 +42,8 @@ void diagnostic(const char* text) {
 
 int box(BoxWhen when, int type, const char* titleKey, const char* textKey, const char* const* args, int argCount) {
     if (when == UnlessSilent && run.silentMode) return 0;
-    return ShowMessageBox(type, GetVariable(titleKey), GetVariable(textKey), args, argCount);
+    ShownArgs shown(args, argCount);
+    return ShowMessageBox(type, GetVariable(titleKey), GetVariable(textKey), shown.data(), argCount);
 }
 
 int fixedBox(BoxWhen when, int type, const char* titleKey, const char* text) {
@@ -36,11 +52,13 @@ int fixedBox(BoxWhen when, int type, const char* titleKey, const char* text) {
 }
 
 void progress(PlatWindow window, const char* textKey, const char* const* args, int argCount) {
-    SetProgressText(window, GetVariable(textKey), args, argCount);
+    ShownArgs shown(args, argCount);
+    SetProgressText(window, GetVariable(textKey), shown.data(), argCount);
 }
 
 int errorBox(const char* textKey, const char* const* args, int argCount) {
-    return ShowErrorBox(GetVariable(textKey), args, argCount);
+    ShownArgs shown(args, argCount);
+    return ShowErrorBox(GetVariable(textKey), shown.data(), argCount);
 }
 
 const ReportSink scriptSink = {diagnostic, box, fixedBox, progress, errorBox};

@@ -31,7 +31,11 @@ static void logCommand(int number, const std::string& shown, const ParsedLine& p
     std::string values;
     for (int slot = 0; slot < 2; slot++) {
         if (!*parsed.token[slot] && parsed.bare[slot]) continue;  // no argument written
-        values += std::string(values.empty() ? " [" : ", ") + (slot == 0 ? "A=" : "B=") + logQuoted(parsed.value[slot]);
+        const CommandRow* row = commandRow(parsed.code);
+        // a variable the command writes is logged by its name, not by the value it had
+        std::string shownValue = row && row->args[slot] == ArgVariable ? std::string("variable ") + parsed.token[slot]
+                                                                      : logQuoted(parsed.value[slot]);
+        values += std::string(values.empty() ? " [" : ", ") + (slot == 0 ? "A=" : "B=") + shownValue;
     }
     if (!values.empty()) values += "]";
     logLine("%s:%d: %s%s", scriptName(), number, shown.c_str(), values.c_str());

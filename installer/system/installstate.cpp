@@ -1,6 +1,7 @@
 // Install state in the registry, set and cleared around every run.
 #include "installstate.h"
 #include "../base/report.h"
+#include "../platform/files.h"
 #include "../platform/registry.h"
 #include <cstring>
 #include <string>
@@ -70,6 +71,26 @@ static bool uninstallKey(const char* command, const char* name, std::string& key
     return true;
 }
 
+// The uninstall command as the host can run it: its program (the quoted
+// start, or the first word) is a path the script composed, stored as the
+// host names it (on Linux with slashes; on Windows as written). The
+// arguments after it are kept as they are.
+static std::string runnableCommand(const char* command) {
+    std::string text = command;
+    size_t begin = 0, end;
+    if (!text.empty() && text[0] == '"') {
+        begin = 1;
+        end = text.find('"', 1);
+        if (end == std::string::npos) return text;  // not closed: not taken apart
+    } else {
+        end = text.find_first_of(" \t");
+        if (end == std::string::npos) end = text.size();
+    }
+    std::string program = text.substr(begin, end - begin);
+    if (program.find_first_of("\\/") == std::string::npos) return text;  // a bare name: the host's search finds it
+    return text.substr(0, begin) + platShownPath(program.c_str()) + text.substr(end);
+}
+
 int SetUninstall(const char* name, const char* command) {
     std::string key;
     if (!uninstallKey("SetUninstall", name, key)) return 0;
@@ -78,7 +99,7 @@ int SetUninstall(const char* name, const char* command) {
         return 0;
     }
     if (platRegSetString(RegLocalMachine, key.c_str(), "DisplayName", name) != 0 ||
-        platRegSetString(RegLocalMachine, key.c_str(), "UninstallString", command) != 0)
+        platRegSetString(RegLocalMachine, key.c_str(), "UninstallString", runnableCommand(command).c_str()) != 0)
         return registryFailed("the uninstall entry");
     return 0;
 }

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -168,7 +170,9 @@ TEST_F(PosixPlatformTest, RegistryRewriteKeepsTheModeAndWritesThroughALink) {
     ASSERT_EQ(0, stat((dir + "/real/reg.reg").c_str(), &st));
     EXPECT_EQ(0444u, st.st_mode & 07777);
     EXPECT_NE(std::string::npos, readAll(dir + "/real/reg.reg").find("\"S\"=\"v\""));
-    EXPECT_EQ(2, countEntries(dir + "/real"));  // reg.reg and its lock: the temporary file went into that folder
+    // reg.reg alone: the temporary file went into that folder and was renamed
+    // over it, and the lock file was removed as the writer released it
+    EXPECT_EQ(1, countEntries(dir + "/real"));
 }
 
 TEST_F(PosixPlatformTest, RegistryWriterRemovesTemporaryFilesOfKilledWriters) {
@@ -370,6 +374,66 @@ TEST_F(PosixPlatformTest, FileLocksWaitForTheHolderAndLeaveNothing) {
     ASSERT_EQ(0, mkdir((file + ".lock").c_str(), 0755));
     EXPECT_EQ(nullptr, platLockFile(file.c_str()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A run that ends removes the file of its claim (a killed one leaves it, and
+// it claims nothing); a file its holder removed is no claim, so a run that
+// opened it before claims the file at the name instead. Every claim is made
+// in a child: a process keeps its claim to its end.
+TEST_F(PosixPlatformTest, TheClaimsFileGoesWithTheRunThatEnds) {
+    Deadline deadline(20);
+    std::string run = dir + "/sub/registry.reg.run";
+    // the child's claim: 0 claimed, 1 held by another run, 2 not told
+    auto claimInChild = [](bool kill) {
+        pid_t child = fork();
+        if (child == 0) {
+            int claimed = platRegClaimInstallState();
+            if (kill) raise(SIGKILL);
+            std::exit(claimed == 0 ? 0 : claimed == 1 ? 1 : 2);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    struct stat st;
+    EXPECT_EQ(0, claimInChild(false));
+    EXPECT_NE(0, lstat(run.c_str(), &st)) << "the run ended and left " << run;
+    EXPECT_EQ(-1, claimInChild(true));
+    EXPECT_EQ(0, lstat(run.c_str(), &st)) << "a killed run cannot remove its file";
+    EXPECT_EQ(0, claimInChild(false));  // the file a killed run left claims nothing
+    // a run holds the claim; another opened its file meanwhile
+    int ready[2], done[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(done));
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        char c = platRegClaimInstallState() == 0 ? 'y' : 'n';
+        ssize_t n = write(ready[1], &c, 1);
+        n = read(done[0], &c, 1);
+        (void)n;
+        std::exit(0);  // ends: removes its file while it still holds it
+    }
+    char c = 0;
+    int early = -1;
+    if (read(ready[0], &c, 1) == 1 && c == 'y') {
+        early = open(run.c_str(), O_RDWR);
+        EXPECT_GE(early, 0);
+        EXPECT_EQ(1, claimInChild(false));
+    } else {
+        ADD_FAILURE() << "the holder did not claim";
+    }
+    ssize_t n = write(done[1], "x", 1);
+    (void)n;
+    int status = 0;
+    waitpid(holder, &status, 0);
+    if (early >= 0) {
+        // the old file is free now, and locked here, but no longer at the name
+        EXPECT_EQ(0, flock(early, LOCK_EX | LOCK_NB));
+        EXPECT_EQ(0, claimInChild(false));
+        close(early);
+    }
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 // One run at a time claims the install state of a registry: while another

@@ -155,6 +155,10 @@ check_installed() {   # step name, times the post-install step has run since the
         \"*Vexa\ 3D?setup\"\ /UNINSTALL) ;;
         *) problem "$1: uninstall entry is '$u'" ;;
     esac
+    # on Linux the program of the command is stored as Linux names it, so the
+    # command can be run as it is
+    [ "$mode" = native ] && [ "$u" != "\"$product/setup\" /UNINSTALL" ] &&
+        problem "$1: the uninstall entry is not the Linux path of the program: '$u'"
     [ "$(reg_value "$uninstall_key" DisplayName)" = "Vexa 3D" ] || problem "$1: no DisplayName"
     [ "$(reg_value "$vendor_key" Success)" = 1 ] || problem "$1: Success is not 1"
     [ "$(reg_value "$vendor_key" IE)" = 2.4.1 ] || problem "$1: IE is not 2.4.1"
@@ -207,10 +211,17 @@ if [ "$mode" = native ]; then
 fi
 check_installed install 1
 if [ "$mode" = native ]; then
-    grep -qF "[Make a choice :] -> 1 (Complète : le moteur et sa documentation) (answers file)" "$work/install.log" ||
-        problem "the setup types were not shown"
-    grep -qF "[Vexa 3D] Placer sur le bureau un raccourci vers le fichier Lisez-moi de Vexa 3D ? -> yes (answers file)" \
+    # a French run echoes its answers in French, as the terminal asked them
+    grep -qF "[Faites un choix :] -> 1 (Complète : le moteur et sa documentation) (fichier de réponses)" "$work/install.log" ||
+        problem "the setup types were not shown, in French"
+    grep -qF "[Vexa 3D] Placer sur le bureau un raccourci vers le fichier Lisez-moi de Vexa 3D ? -> yes (fichier de réponses)" \
         "$work/install.log" || problem "the desktop shortcut question was not asked"
+    grep -qx "Installation..." "$work/install.log" || problem "the status line of a section is not in French"
+    grep -qF "Make a choice" "$work/install.log" && problem "an English title is echoed in a French run"
+    # the folders made are shown as Linux names them, without a backslash
+    grep -qx "Création du dossier $work/programs/Vexa 3D" "$work/install.log" ||
+        problem "the folder made is not shown as Linux names it"
+    grep -q '\\' "$work/install.log" && problem "a backslash is shown: $(grep -m1 '\\' "$work/install.log")"
 fi
 
 # again over the installed product: qolt.ini is rewritten and merged, not duplicated

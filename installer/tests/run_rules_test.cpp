@@ -83,6 +83,33 @@ TEST(CommandLine, SwitchesDirectoriesAndHelp) {
     EXPECT_NE(std::string::npos, setupUsage("").find("setup --version\n"));
 }
 
+TEST(Usage, FollowsTheUsersLanguageAndKeepsEverySwitchAndVariable) {
+    struct LanguageCase {
+        unsigned id;
+        const char* first;  // the usage's first words
+        const char* exit;   // the start of the exit statuses
+    };
+    const LanguageCase cases[] = {
+        {0x0409, "Usage: setup", "Exit status: 0"},       {0x040c, "Utilisation : setup", "Code de sortie : 0"},
+        {0x0c0c, "Utilisation : setup", "Code de sortie : 0"},  // French of Canada: French
+        {0x0407, "Aufruf: setup", "Rückgabewert: 0"},     {0x0c0a, "Uso: setup", "Código de salida: 0"},
+        {0x0410, "Uso: setup", "Codice di uscita: 0"},    {0x0411, "Usage: setup", "Exit status: 0"},  // none: English
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::string usage = setupUsage("  PLATFORM LINE\n", c.id);
+        EXPECT_EQ(0u, usage.find(c.first));
+        size_t platform = usage.find("  PLATFORM LINE\n");
+        size_t exit = usage.find(c.exit);
+        ASSERT_NE(std::string::npos, platform);
+        ASSERT_NE(std::string::npos, exit);
+        EXPECT_LT(platform, exit);  // the platform's variables end the list, before the exit statuses
+        for (const char* word : {"/SILENT", "/MINI", "/UNINSTALL", "--help, /?", "--version", "SETUP_ANSWERS=",
+                                 "SETUP_LOG=", "[Setup]", "[Uninstall]", "setup.txt", "\"msgbox yes\"", "-1 (255"})
+            EXPECT_NE(std::string::npos, usage.find(word)) << word;
+    }
+}
+
 class RunRules : public CommandTest {};
 
 TEST_F(RunRules, ARelativeSourceDirectoryIsTakenFromWhereSetupWasStarted) {
@@ -213,7 +240,7 @@ TEST_F(RunRules, TheLogFollowsSectionsCommandsChangesAndAnswers) {
     const std::vector<std::string> expected = {
         "registry value set: HKEY_LOCAL_MACHINE\\Software\\Maroveth [InstallFailled] = \"1\"",
         "section [Setup] of setup.ini, line 1: entered",
-        "setup.ini:2: set DSTDIR \"C:\\dst\" [A=\"C:\\dst\", B=\"C:\\dst\"]",
+        "setup.ini:2: set DSTDIR \"C:\\dst\" [A=variable DSTDIR, B=\"C:\\dst\"]",  // the variable set is named
         "setup.ini:3: MsgBoxYESNO \"Install it?\" \"Demo\" [A=\"Install it?\", B=\"Demo\"]",
         "question msgbox \"Demo\": \"Install it?\" -> Yes (answered by the person)",
         "setup.ini:3: -> condition 1, failure 0, stop section 0, stop all 0",

@@ -30,7 +30,8 @@
 # when present, answers the message boxes; stdout.expected lists lines that the
 # native run must print. @RUNDIR@, @PROGRAMFILES@ and @SEP@ stand for the run
 # folder, the registry's program-files directory and the path separator of the
-# platform's own form.
+# platform's own form (in stdout.expected and expected.txt; @RUNDIR@ and @SEP@
+# in reg_expect's values too).
 set -u
 mode=$1
 setup=$2
@@ -226,6 +227,9 @@ run_case() {
     if [ -n "$variant" ] && [ -f "$variant/stdout.expected" ]; then from=$variant; fi
     if [ "$mode" = native ] && [ -f "$from/stdout.expected" ]; then
         while IFS= read -r line; do
+            line=${line//@RUNDIR@/$rundir}
+            line=${line//@PROGRAMFILES@/$programfiles}
+            line=${line//@SEP@/$sep}
             grep -qF -- "$line" "$run/stdout.log" || problems+=("stdout lacks: $line")
         done < "$from/stdout.expected"
     fi
@@ -250,6 +254,8 @@ run_case() {
     for p in "${absent[@]}"; do { [ -e "$run/$p" ] || [ -L "$run/$p" ]; } && problems+=("$p should not exist"); done
     for e in "${reg_expect[@]}"; do
         IFS='|' read -r k n v <<<"$e"
+        v=${v//@RUNDIR@/$rundir}
+        v=${v//@SEP@/$sep}
         actual=$(reg_get "$k" "$n")
         [ "$actual" = "$v" ] || problems+=("registry $k $n = '$actual', expected '$v'")
     done

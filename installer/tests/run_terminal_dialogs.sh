@@ -42,6 +42,18 @@ printf 'h\n\na\n\n' | (cd "$work/keep" && SETUP_REGISTRY="$work/keep/registry.re
     script -qec "./setup" /dev/null > "$work/keep/terminal.log" 2>&1)
 grep -qF "The destination stays $work/dest" "$work/keep/terminal.log" ||
     problems+=("Enter alone in the chooser did not say the destination stays $work/dest: $(grep -a stays "$work/keep/terminal.log")")
+# a French run: an answer that names no choice ("non" at the licence) is
+# answered with the reason in French before the question comes back, and the
+# status line is French too
+mkdir -p "$work/fr/dest"
+cp "$setup" "$here/real_dialogs/licence.txt" "$work/fr"/
+sed -e "s|^set DSTDIR .*|set DSTDIR \"$work/fr/dest\"|" "$here/real_dialogs/setup.ini" > "$work/fr/setup.ini"
+printf 'c\nnon\n' | (cd "$work/fr" && LANG=fr_FR.UTF-8 SETUP_REGISTRY="$work/fr/registry.reg" timeout 30 \
+    script -qec "./setup" /dev/null > "$work/fr/terminal.log" 2>&1)
+for shown in "« non » n'est pas l'une des réponses : tapez l'une de celles proposées" "Installation..."; do
+    grep -qF -- "$shown" "$work/fr/terminal.log" || problems+=("the French run did not show: $shown")
+done
+[ "$(grep -c "I \[D\]isagree" "$work/fr/terminal.log")" -ge 2 ] || problems+=("the licence was not asked again after \"non\"")
 if [ ${#problems[@]} = 0 ]; then
     echo "terminal dialogs: $got"
     exit 0

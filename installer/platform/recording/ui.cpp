@@ -80,6 +80,7 @@ void platEndWindowServices() {}
 void platBroadcastSettingChange() { record(0, "broadcastSettingChange()"); }
 void platDiagnostic(const char* text) { st().diagnostics.push_back(text ? text : ""); }
 void platReport(const char* text) { st().reports.push_back(text ? text : ""); }
+std::string platShownText(const std::string& text) { return text; }
 void platFinishRun() {}
 
 void platAllowDefaultsWithoutPerson(int) {}
