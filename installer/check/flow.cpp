@@ -29,7 +29,7 @@ void Checker::checkLoops() {
             const LineInfo& info = files[f].lines[i];
             if (!info.header || info.section != kNone) continue;
             // only the first header of a name is found
-            if (findSection(files[f], info.headerName) != i) continue;
+            if (findSection(files[f], files[f].headerName(i)) != i) continue;
             nodeOf[{f, i}] = nodes.size();
             nodes.push_back({f, i});
         }
@@ -111,7 +111,7 @@ void Checker::checkLoops() {
     std::vector<int> certain = groups(false), possible = groups(true);
     auto name = [&](size_t n) {
         const ScriptFile& file = files[nodes[n].first];
-        std::string text = "[" + file.lines[nodes[n].second].headerName + "]";
+        std::string text = "[" + std::string(file.headerName(nodes[n].second)) + "]";
         return nodes[n].first == 0 ? text : file.name + " " + text;
     };
     // one message per loop, at the first line (in reading order) that closes it
