@@ -30,7 +30,7 @@ bool readPieces(const std::string& name, std::string& text, std::vector<Piece>& 
     while ((n = platFileReadPiece(f, buffer, kLineBytes)) > 0) {
         // the piece's text ends at a null byte, as setup's line does
         size_t length = std::strlen(buffer);
-        pieces.push_back({text.size(), static_cast<uint32_t>(length), line, tail});
+        pieces.push_back({text.size(), line, static_cast<uint16_t>(length), tail});
         text.append(buffer, length);
         bool ended = buffer[n - 1] == '\n';
         if (ended) line++;
@@ -241,16 +241,29 @@ void Checker::discover(size_t file) {
 }
 
 void Checker::collectDefinitions() {
+    // counted first, so that a script of a million definitions holds their list once
+    size_t count = 0, runs = 0;
+    for (const ScriptFile& file : files)
+        for (const LineInfo& info : file.lines) {
+            if (!info.runs || info.code < 0) continue;
+            const CommandRow* row = commandRow(info.code);
+            if (row->args[0] == ArgVariable && info.given[0]) count++;
+            if (row->traits & TraitRunsSection) runs++;
+        }
+    definitions.reserve(count);
+    definitionOrder.reserve(count);
+    sectionRuns.reserve(runs);
     for (size_t f = 0; f < files.size(); f++) {
         const ScriptFile& file = files[f];
         for (size_t i = 0; i < file.lines.size(); i++) {
             const LineInfo& info = file.lines[i];
             if (!info.runs || info.code < 0) continue;
             const CommandRow* row = commandRow(info.code);
+            if (row->traits & TraitRunsSection) sectionRuns.push_back({static_cast<uint32_t>(f), static_cast<uint32_t>(i)});
             if (row->args[0] == ArgVariable && info.given[0]) {
                 bool literal = info.code == CmdSet && info.given[1] && !info.bare[1];
                 definitionOrder.push_back(definitions.size());
-                definitions.push_back({f, i, literal});
+                definitions.push_back({static_cast<uint32_t>(f), static_cast<uint32_t>(i), literal});
             }
             for (const char* const* v = row->sets; *v; v++) {
                 commandsWrite.insert(lowerAsciiText(*v));
@@ -560,19 +573,17 @@ bool Checker::reachedOnlyAfterSilentTest(size_t f, size_t header, std::set<std::
     // setup runs these itself, in every mode
     if (f == 0 && (textEqualNoCase(name, "Setup") || textEqualNoCase(name, "Uninstall"))) return false;
     bool called = false;
-    for (size_t g = 0; g < files.size(); g++) {
+    for (const LineRef& run : sectionRuns) {
+        size_t g = run.file, i = run.line;
         if (files[g].role == RoleData) continue;
-        for (size_t i = 0; i < files[g].lines.size(); i++) {
-            const LineInfo& info = files[g].lines[i];
-            if (!info.runs || info.code < 0 || !(commandRow(info.code)->traits & TraitRunsSection)) continue;
-            int arg = info.code == CmdGoto ? 0 : 1;
-            std::string section;
-            if (!literalValue(g, i, arg, &section) || !textEqualNoCase(section, name)) continue;
-            std::vector<size_t> targets = info.code == CmdInclude ? includedFiles(g, i) : std::vector<size_t>{g};
-            if (std::find(targets.begin(), targets.end(), f) == targets.end()) continue;
-            called = true;
-            if (!silentTestedAt(g, info.section, i) && !reachedOnlyAfterSilentTest(g, info.section, seen)) return false;
-        }
+        const LineInfo& info = files[g].lines[i];
+        int arg = info.code == CmdGoto ? 0 : 1;
+        std::string section;
+        if (!literalValue(g, i, arg, &section) || !textEqualNoCase(section, name)) continue;
+        std::vector<size_t> targets = info.code == CmdInclude ? includedFiles(g, i) : std::vector<size_t>(1, g);
+        if (std::find(targets.begin(), targets.end(), f) == targets.end()) continue;
+        called = true;
+        if (!silentTestedAt(g, info.section, i) && !reachedOnlyAfterSilentTest(g, info.section, seen)) return false;
     }
     return called;
 }

@@ -23,9 +23,15 @@ const uint32_t kNoLine = static_cast<uint32_t>(-1);  // kNone in a list of line 
 // a large script costs its own size and a few words a piece.
 struct Piece {
     size_t offset;    // where its text starts in the file's text
-    uint32_t length;  // at most 1023 characters, with the line feed that ends the line
     int line;         // the line of the file it comes from
+    uint16_t length;  // at most 1023 characters, with the line feed that ends the line
     bool tail;        // a later piece of a longer line: setup takes it as a line of its own
+};
+
+// A line of one of the checked files.
+struct LineRef {
+    uint32_t file;
+    uint32_t line;
 };
 
 // What one piece is to setup.
@@ -92,8 +98,8 @@ struct IndexRange {
 // A variable written by a line: set, Strcat, GetPgmGroup, GetTempFileName.
 // Its name is the line's first token, its text (when literal) the second.
 struct Definition {
-    size_t file;
-    size_t piece;
+    uint32_t file;
+    uint32_t piece;
     bool literal;  // set with a quoted text
 };
 
@@ -117,7 +123,8 @@ class Checker {
     std::vector<ScriptFile> files;
     std::vector<size_t> languages;  // indexes of the language files, by name
     std::vector<Definition> definitions;
-    std::vector<size_t> definitionOrder;    // the definitions by name ignoring case, then in order
+    std::vector<size_t> definitionOrder;
+    std::vector<LineRef> sectionRuns;       // the lines that run a section: goto, Include, ParseFile, ApplyOnFiles    // the definitions by name ignoring case, then in order
     std::set<std::string> commandsWrite;    // lower-case names of variables some command writes itself
     std::set<std::string> appended;         // files the script writes with AppendFile
     std::set<std::string> setByCommands;    // lower-case names of variables a command sets besides set and Strcat
