@@ -786,7 +786,7 @@ void Checker::checkSetupTypes() {
     }
 }
 
-CheckReport Checker::run() {
+void Checker::run() {
     size_t script = addFile("setup.ini", RoleScript);
     if (script == kNone) {
         files.push_back(ScriptFile());
@@ -821,36 +821,73 @@ CheckReport Checker::run() {
         if (a.line != b.line) return a.line < b.line;
         return a.order < b.order;
     });
-    CheckReport result;
-    for (const ScriptFile& file : files)
-        if (file.read) result.files++;
     // a message said again at its line shows once, where it was first said
     std::set<std::pair<bool, std::string_view>> atLine;
     for (size_t m = 0; m < messages.size(); m++) {
         if (m == 0 || messages[m].file != messages[m - 1].file || messages[m].line != messages[m - 1].line)
             atLine.clear();
-        if (!atLine.insert({messages[m].error, messages[m].text}).second) continue;
-        result.messages.push_back({files[messages[m].file].name, messages[m].line, messages[m].error, messages[m].text});
-        (messages[m].error ? result.errors : result.warnings)++;
+        messages[m].repeat = !atLine.insert({messages[m].error, textOf(messages[m])}).second;
+    }
+}
+
+namespace {
+
+std::string messageLine(const std::string& prefix, const std::string& file, int line, bool error, std::string_view text) {
+    std::string out = prefix + file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += std::string(": ") + (error ? "error: " : "warning: ");
+    out += text;
+    return out + "\n";
+}
+
+std::string summaryLine(const CheckReport& report) {
+    return "setupcheck: " + plural(report.files, "file", "files") + " checked, " +
+           plural(report.errors, "error", "errors") + ", " + plural(report.warnings, "warning", "warnings") + "\n";
+}
+
+}  // namespace
+
+CheckReport Checker::result() const {
+    CheckReport result;
+    for (const ScriptFile& file : files)
+        if (file.read) result.files++;
+    for (const Message& m : messages) {
+        if (m.repeat) continue;
+        result.messages.push_back({files[m.file].name, m.line, m.error, std::string(textOf(m))});
+        (m.error ? result.errors : result.warnings)++;
     }
     return result;
+}
+
+int Checker::write(const std::string& prefix, FILE* out) const {
+    CheckReport counts;
+    for (const ScriptFile& file : files)
+        if (file.read) counts.files++;
+    for (const Message& m : messages) {
+        if (m.repeat) continue;
+        std::fputs(messageLine(prefix, files[m.file].name, m.line, m.error, textOf(m)).c_str(), out);
+        (m.error ? counts.errors : counts.warnings)++;
+    }
+    std::fputs(summaryLine(counts).c_str(), out);
+    return counts.errors;
 }
 
 }  // namespace scriptcheck
 
 CheckReport checkSetupScripts() {
     scriptcheck::Checker checker;
-    return checker.run();
+    checker.run();
+    return checker.result();
+}
+
+int writeSetupCheck(const std::string& prefix, FILE* out) {
+    scriptcheck::Checker checker;
+    checker.run();
+    return checker.write(prefix, out);
 }
 
 std::string formatCheckReport(const CheckReport& report, const std::string& prefix) {
     std::string out;
-    for (const CheckMessage& m : report.messages) {
-        out += prefix + m.file;
-        if (m.line > 0) out += ":" + std::to_string(m.line);
-        out += std::string(": ") + (m.error ? "error: " : "warning: ") + m.text + "\n";
-    }
-    out += "setupcheck: " + scriptcheck::plural(report.files, "file", "files") + " checked, " +
-           scriptcheck::plural(report.errors, "error", "errors") + ", " + scriptcheck::plural(report.warnings, "warning", "warnings") + "\n";
-    return out;
+    for (const CheckMessage& m : report.messages) out += scriptcheck::messageLine(prefix, m.file, m.line, m.error, m.text);
+    return out + scriptcheck::summaryLine(report);
 }

@@ -7,6 +7,7 @@
 #include "../script/commands.h"
 #include "../script/parse.h"
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -117,7 +118,12 @@ std::string sameFileKey(const std::string& name);
 
 class Checker {
   public:
-    CheckReport run();
+    // Checks the files; the messages are then in the order shown, repeats marked.
+    void run();
+    CheckReport result() const;
+    // Writes the report as formatCheckReport formats it, message by message;
+    // returns the number of errors.
+    int write(const std::string& prefix, FILE* out) const;
 
   private:
     std::vector<ScriptFile> files;
@@ -129,18 +135,26 @@ class Checker {
     std::set<std::string> appended;         // files the script writes with AppendFile
     std::set<std::string> setByCommands;    // lower-case names of variables a command sets besides set and Strcat
     std::set<std::string> testedByExist;    // files some Exist line tests (keys of sameFileKey)
+    // A message's text lies in messageText: a script with an error on each of
+    // a million lines holds a few words a message and the texts once.
     struct Message {
-        size_t file;
+        uint32_t file;
         int line;
+        uint32_t order;
+        uint32_t textLength;
+        size_t textAt;
         bool error;
-        std::string text;
-        size_t order;
+        bool repeat;  // said before at its line: shown once (a key missing for two languages...)
     };
     std::vector<Message> messages;
-    // one message said twice (a key missing for two languages...) shows
-    // once: run() drops the repeats
+    std::string messageText;  // the texts of the messages; a text said again right away is kept once
+    std::string_view textOf(const Message& m) const { return std::string_view(messageText).substr(m.textAt, m.textLength); }
     void report(size_t file, int line, bool error, const std::string& text) {
-        messages.push_back({file, line, error, text, messages.size()});
+        size_t at = messageText.size();
+        if (!messages.empty() && textOf(messages.back()) == text) at = messages.back().textAt;
+        else messageText += text;
+        messages.push_back({static_cast<uint32_t>(file), line, static_cast<uint32_t>(messages.size()),
+                            static_cast<uint32_t>(text.size()), at, error, false});
     }
     void error(size_t file, size_t piece, const std::string& text) {
         report(file, files[file].pieces[piece].line, true, text);
