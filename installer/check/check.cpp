@@ -72,7 +72,7 @@ void describeLines(ScriptFile& file) {
             }
         }
         info.runs = section != kNone;
-        info.section = section;
+        info.sectionLine = section == kNone ? kNoLine : static_cast<uint32_t>(section);
         if (isScriptComment(text)) {
             info.comment = true;
             continue;
@@ -84,7 +84,7 @@ void describeLines(ScriptFile& file) {
         copy[text.size()] = 0;
         ParsedLine parsed;
         parseScriptLine(copy, &parsed);
-        info.code = parsed.code;
+        info.code = static_cast<int16_t>(parsed.code);
         info.unknown = parsed.unknown;
         if (parsed.code == CmdCD && file.firstCD == kNone) file.firstCD = i;
         for (int a = 0; a < 2; a++) {
@@ -313,7 +313,7 @@ void Checker::checkPieces(size_t f) {
         const LineInfo& info = file.lines[i];
         if (info.header) {
             if (headerSeen && !info.columnOne) {
-                std::string above(file.headerName(info.section));
+                std::string above(file.headerName(info.section()));
                 error(f, i,
                       "indented section header \"[" + std::string(file.headerName(i)) + "]\" does not end section \"" + above +
                           "\": setup runs it as a line (an unknown command word) and the lines below it as part of \"" +
@@ -427,7 +427,7 @@ void Checker::checkSections(size_t f) {
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.lines.size(); i++) {
         // a header that starts a section: in column one, or the first of the file
-        if (!file.lines[i].header || file.lines[i].section != kNone) continue;
+        if (!file.lines[i].header || file.lines[i].section() != kNone) continue;
         checkBlocks(f, i);
         checkSilentBoxes(f, i);
     }
@@ -583,7 +583,7 @@ bool Checker::reachedOnlyAfterSilentTest(size_t f, size_t header, std::set<std::
         std::vector<size_t> targets = info.code == CmdInclude ? includedFiles(g, i) : std::vector<size_t>(1, g);
         if (std::find(targets.begin(), targets.end(), f) == targets.end()) continue;
         called = true;
-        if (!silentTestedAt(g, info.section, i) && !reachedOnlyAfterSilentTest(g, info.section, seen)) return false;
+        if (!silentTestedAt(g, info.section(), i) && !reachedOnlyAfterSilentTest(g, info.section(), seen)) return false;
     }
     return called;
 }
@@ -639,7 +639,7 @@ bool Checker::isDefinedIn(size_t language, std::string_view name) const {
     for (size_t index : definitionsNamed(name)) {
         const Definition& d = definitions[index];
         if (d.file != language) continue;
-        size_t section = file.lines[d.piece].section;
+        size_t section = file.lines[d.piece].section();
         if (section != kNone && file.loadedSections.count(lowerAsciiText(std::string(file.headerName(section))))) return true;
     }
     return false;

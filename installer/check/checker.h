@@ -36,19 +36,22 @@ struct LineRef {
 };
 
 // What one piece is to setup.
+// Kept for every piece of a script: small, a script of short lines has millions.
 struct LineInfo {
-    bool header = false;     // its first non-blank character is "[" (ScriptFile::headerName)
-    bool columnOne = false;  // "[" in column one: it ends the section above
-    bool comment = false;    // blank, or ";" first
-    bool runs = false;       // inside a section (after a header)
-    size_t section = kNone;  // the header of the section it runs in
-    int code = -1;           // the command, -1 for none
+    uint32_t sectionLine = kNoLine;  // the header of the section it runs in
+    int16_t code = -1;               // the command, -1 for none
+    bool header = false;             // its first non-blank character is "[" (ScriptFile::headerName)
+    bool columnOne = false;          // "[" in column one: it ends the section above
+    bool comment = false;            // blank, or ";" first
+    bool runs = false;               // inside a section (after a header)
     bool unknown = false;
     // the arguments as written: where they lie in the piece (ScriptFile::token)
     uint16_t tokenAt[2] = {0, 0};
     uint16_t tokenLength[2] = {0, 0};
     bool bare[2] = {true, true};
     bool given[2] = {false, false};
+
+    size_t section() const { return sectionLine == kNoLine ? kNone : sectionLine; }
 };
 
 enum FileRole { RoleScript, RoleLanguage, RoleData };

@@ -31,7 +31,7 @@ void Checker::checkLoops() {
         if (files[f].role == RoleData) continue;
         for (size_t i = 0; i < files[f].lines.size(); i++) {
             const LineInfo& info = files[f].lines[i];
-            if (!info.header || info.section != kNone) continue;
+            if (!info.header || info.section() != kNone) continue;
             // only the first header of a name is found
             if (findSection(files[f], files[f].headerName(i)) != i) continue;
             nodes.push_back({f, i});
