@@ -11,6 +11,16 @@ int compareNoCase(const char* a, const char* b, size_t n) {
     return 0;
 }
 
+int compareNoCase(std::string_view a, std::string_view b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; i++) {
+        unsigned char x = static_cast<unsigned char>(lowerAscii(a[i]));
+        unsigned char y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 bool textStartsWithNoCase(const char* text, const char* word) {
     // a shorter text differs at its terminator
     return compareNoCase(text, word, std::strlen(word)) == 0;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // A character is blank when its code as a signed byte is at most 32: this
 // covers controls and space, and also every byte from 128 to 255.
@@ -25,6 +26,12 @@ int compareNoCase(const char* a, const char* b, size_t n = static_cast<size_t>(-
 inline bool textEqualNoCase(const char* a, const char* b) { return compareNoCase(a, b) == 0; }
 inline bool textEqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && compareNoCase(a.c_str(), b.c_str(), a.size()) == 0;
+}
+// Whole texts (which hold no terminator) ordered as their lower-cased bytes
+// (unsigned) order them, a text before the longer ones it begins.
+int compareNoCase(std::string_view a, std::string_view b);
+inline bool textEqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareNoCase(a, b) == 0;
 }
 // The first n characters of text and prefix are equal ignoring ASCII case
 // (true also when both end together before n).

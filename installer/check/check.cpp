@@ -10,6 +10,7 @@
 #include "../script/commands.h"
 #include "../script/parse.h"
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -19,7 +20,7 @@ std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
+bool readPieces(const std::string& name, std::string& text, std::vector<Piece>& pieces) {
     PlatFile* f = platFileOpen(name.c_str(), "rb");
     if (!f) return false;
     char buffer[kLineBytes];
@@ -27,13 +28,18 @@ bool readPieces(const std::string& name, std::vector<Piece>& pieces) {
     bool tail = false;
     int n;
     while ((n = platFileReadPiece(f, buffer, kLineBytes)) > 0) {
-        pieces.push_back({std::string(buffer), line, tail});
+        // the piece's text ends at a null byte, as setup's line does
+        size_t length = std::strlen(buffer);
+        pieces.push_back({text.size(), line, static_cast<uint16_t>(length), tail});
+        text.append(buffer, length);
         bool ended = buffer[n - 1] == '\n';
         if (ended) line++;
         // a full piece without its line feed: the line goes on in the next piece
         tail = !ended && n == kLineBytes - 1;
     }
     platFileClose(f);
+    text.shrink_to_fit();
+    pieces.shrink_to_fit();
     return true;
 }
 
@@ -41,22 +47,23 @@ void describeLines(ScriptFile& file) {
     file.lines.assign(file.pieces.size(), LineInfo());
     file.sections.clear();
     file.firstCD = kNone;
-    file.nextElseOrEndif.assign(file.pieces.size() + 1, kNone);
-    file.nextEndif.assign(file.pieces.size() + 1, kNone);
+    file.nextElseOrEndif.assign(file.pieces.size() + 1, kNoLine);
+    file.nextEndif.assign(file.pieces.size() + 1, kNoLine);
     for (size_t i = file.pieces.size(); i-- > 0;) {
-        int stop = blockStopWord(file.pieces[i].text.c_str(), "Else", "Endif");
-        file.nextEndif[i] = stop == 1 ? i : file.nextEndif[i + 1];
-        file.nextElseOrEndif[i] = stop >= 0 ? i : file.nextElseOrEndif[i + 1];
+        int stop = blockStopWord(file.piece(i), "Else", "Endif");
+        uint32_t here = static_cast<uint32_t>(i);
+        file.nextEndif[i] = stop == 1 ? here : file.nextEndif[i + 1];
+        file.nextElseOrEndif[i] = stop >= 0 ? here : file.nextElseOrEndif[i + 1];
     }
     size_t section = kNone;
     for (size_t i = 0; i < file.pieces.size(); i++) {
-        const std::string& text = file.pieces[i].text;
+        std::string_view text = file.piece(i);
         LineInfo& info = file.lines[i];
-        info.firstWord = scriptFirstWord(text.c_str());
-        if (scriptHeaderName(text.c_str(), &info.headerName)) {
+        std::string_view name;
+        if (scriptHeaderName(text, &name)) {
             info.header = true;
-            info.columnOne = endsSection(text.c_str());
-            file.sections.insert({lowerAsciiText(info.headerName), i});  // the first of a name stays
+            info.columnOne = endsSection(text);
+            file.sections.push_back(i);
             // a header in column one ends the section above; an indented one
             // starts a section only where none runs
             if (info.columnOne || section == kNone) {
@@ -65,23 +72,35 @@ void describeLines(ScriptFile& file) {
             }
         }
         info.runs = section != kNone;
-        info.section = section;
-        if (isScriptComment(text.c_str())) {
+        info.sectionLine = section == kNone ? kNoLine : static_cast<uint32_t>(section);
+        if (isScriptComment(text)) {
             info.comment = true;
             continue;
         }
-        std::string copy = text;
+        // parsed in a copy, which the parser cuts into words: a token lies at
+        // the same place in the piece
+        char copy[kLineBytes];
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = 0;
         ParsedLine parsed;
-        parseScriptLine(&copy[0], &parsed);
-        info.code = parsed.code;
+        parseScriptLine(copy, &parsed);
+        info.code = static_cast<int16_t>(parsed.code);
         info.unknown = parsed.unknown;
         if (parsed.code == CmdCD && file.firstCD == kNone) file.firstCD = i;
         for (int a = 0; a < 2; a++) {
-            info.token[a] = parsed.token[a] ? parsed.token[a] : "";
+            const char* token = parsed.token[a];
+            bool inPiece = token && token >= copy && token < copy + text.size();
+            info.tokenAt[a] = static_cast<uint16_t>(inPiece ? token - copy : 0);
+            info.tokenLength[a] = static_cast<uint16_t>(inPiece ? std::strlen(token) : 0);
             info.bare[a] = parsed.bare[a];
-            info.given[a] = !parsed.bare[a] || !info.token[a].empty();
+            info.given[a] = !parsed.bare[a] || info.tokenLength[a] > 0;
         }
     }
+    file.lines.shrink_to_fit();
+    std::stable_sort(file.sections.begin(), file.sections.end(), [&file](size_t a, size_t b) {
+        return compareNoCase(file.headerName(a), file.headerName(b)) < 0;
+    });
+    file.sections.shrink_to_fit();
 }
 
 // Where the section that starts after header ends: the next header in column one.
@@ -93,9 +112,10 @@ size_t sectionEnd(const ScriptFile& file, size_t header) {
 
 // The header of the section name, as setup finds it: the first header line of
 // that name, ignoring case, indented or not.
-size_t findSection(const ScriptFile& file, const std::string& name) {
-    auto it = file.sections.find(lowerAsciiText(name));
-    return it == file.sections.end() ? kNone : it->second;
+size_t findSection(const ScriptFile& file, std::string_view name) {
+    auto it = std::lower_bound(file.sections.begin(), file.sections.end(), name,
+                               [&file](size_t header, std::string_view n) { return compareNoCase(file.headerName(header), n) < 0; });
+    return it != file.sections.end() && textEqualNoCase(file.headerName(*it), name) ? *it : kNone;
 }
 
 // A relative path that setup opens from its working directory (the folder
@@ -151,10 +171,10 @@ size_t Checker::addFile(const std::string& name, FileRole role) {
     ScriptFile file;
     file.name = name;
     file.role = role;
-    if (!readPieces(name, file.pieces)) return kNone;
+    if (!readPieces(name, file.text, file.pieces)) return kNone;
     file.read = true;
     if (role != RoleData) describeLines(file);
-    files.push_back(file);
+    files.push_back(std::move(file));
     return files.size() - 1;
 }
 
@@ -197,8 +217,9 @@ void Checker::findLanguageFiles() {
 // language file for the word languagefile.
 std::vector<size_t> Checker::includedFiles(size_t file, size_t piece) const {
     const LineInfo& info = files[file].lines[piece];
-    if (info.bare[0]) return textEqualNoCase(info.token[0], "languagefile") ? languages : std::vector<size_t>{};
-    size_t index = fileNamed(info.token[0]);
+    std::string_view token = files[file].token(piece, 0);
+    if (info.bare[0]) return textEqualNoCase(token, "languagefile") ? languages : std::vector<size_t>{};
+    size_t index = fileNamed(std::string(token));
     return index == kNone ? std::vector<size_t>{} : std::vector<size_t>{index};
 }
 
@@ -207,7 +228,7 @@ void Checker::discover(size_t file) {
     for (size_t i = 0; i < files[file].lines.size(); i++) {
         const LineInfo info = files[file].lines[i];
         if (!info.runs || (info.code != CmdInclude && info.code != CmdParseFile) || info.bare[0]) continue;
-        const std::string& name = info.token[0];
+        const std::string name(files[file].token(i, 0));
         if (!isRelativePath(name)) continue;
         size_t known = fileNamed(name);
         if (known == kNone) {
@@ -220,25 +241,40 @@ void Checker::discover(size_t file) {
 }
 
 void Checker::collectDefinitions() {
+    // counted first, so that a script of a million definitions holds their list once
+    size_t count = 0, runs = 0;
+    for (const ScriptFile& file : files)
+        for (const LineInfo& info : file.lines) {
+            if (!info.runs || info.code < 0) continue;
+            const CommandRow* row = commandRow(info.code);
+            if (row->args[0] == ArgVariable && info.given[0]) count++;
+            if (row->traits & TraitRunsSection) runs++;
+        }
+    definitions.reserve(count);
+    definitionOrder.reserve(count);
+    sectionRuns.reserve(runs);
     for (size_t f = 0; f < files.size(); f++) {
         const ScriptFile& file = files[f];
         for (size_t i = 0; i < file.lines.size(); i++) {
             const LineInfo& info = file.lines[i];
             if (!info.runs || info.code < 0) continue;
             const CommandRow* row = commandRow(info.code);
+            if (row->traits & TraitRunsSection) sectionRuns.push_back({static_cast<uint32_t>(f), static_cast<uint32_t>(i)});
             if (row->args[0] == ArgVariable && info.given[0]) {
                 bool literal = info.code == CmdSet && info.given[1] && !info.bare[1];
-                definitionsOf[lowerAsciiText(info.token[0])].push_back(definitions.size());
-                definitions.push_back({f, i, info.token[0], literal, literal ? info.token[1] : ""});
-                written.insert(lowerAsciiText(info.token[0]));
+                definitionOrder.push_back(definitions.size());
+                definitions.push_back({static_cast<uint32_t>(f), static_cast<uint32_t>(i), literal});
             }
             for (const char* const* v = row->sets; *v; v++) {
-                written.insert(lowerAsciiText(*v));
+                commandsWrite.insert(lowerAsciiText(*v));
                 if (info.code != CmdGetSystemVars || !textEqualNoCase(*v, "SRCDIR")) setByCommands.insert(lowerAsciiText(*v));
             }
-            if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(info.token[1]));
+            if (info.code == CmdAppendFile && info.given[1] && !info.bare[1]) appended.insert(sameFileKey(std::string(file.token(i, 1))));
         }
     }
+    std::stable_sort(definitionOrder.begin(), definitionOrder.end(), [this](size_t a, size_t b) {
+        return compareNoCase(nameOf(definitions[a]), nameOf(definitions[b])) < 0;
+    });
 }
 
 // ---- lines
@@ -246,11 +282,13 @@ void Checker::collectDefinitions() {
 // A file whose lines end with a carriage return alone is one long line to
 // setup, which reads lines up to a line feed.
 void Checker::checkLineEnds(size_t f) {
-    for (const Piece& piece : files[f].pieces) {
-        size_t cr = piece.text.find('\r');
-        while (cr != std::string::npos && cr + 1 < piece.text.size() && piece.text[cr + 1] == '\n')
-            cr = piece.text.find('\r', cr + 1);
-        if (cr == std::string::npos || cr + 1 >= piece.text.size()) continue;
+    const ScriptFile& file = files[f];
+    for (size_t i = 0; i < file.pieces.size(); i++) {
+        const Piece& piece = file.pieces[i];
+        std::string_view text = file.piece(i);
+        size_t cr = text.find('\r');
+        while (cr != std::string_view::npos && cr + 1 < text.size() && text[cr + 1] == '\n') cr = text.find('\r', cr + 1);
+        if (cr == std::string_view::npos || cr + 1 >= text.size()) continue;
         report(f, piece.line, true,
                "this line holds carriage returns that end no line (old Mac line ends): setup reads lines up to a "
                "line feed, so it takes them as one line and runs nothing of it; save the file with Windows or Unix "
@@ -264,7 +302,7 @@ void Checker::checkPieces(size_t f) {
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.pieces.size(); i++) {
         const Piece& piece = file.pieces[i];
-        if (piece.tail && !(i > 0 && file.pieces[i - 1].tail) && piece.text != "\n")
+        if (piece.tail && !(i > 0 && file.pieces[i - 1].tail) && file.piece(i) != "\n")
             error(f, i,
                   "line longer than 1023 characters: setup reads it in pieces, and takes the text from column 1024 "
                   "on as a line of its own");
@@ -275,16 +313,16 @@ void Checker::checkPieces(size_t f) {
         const LineInfo& info = file.lines[i];
         if (info.header) {
             if (headerSeen && !info.columnOne) {
-                std::string above = file.lines[info.section].headerName;
+                std::string above(file.headerName(info.section()));
                 error(f, i,
-                      "indented section header \"[" + info.headerName + "]\" does not end section \"" + above +
+                      "indented section header \"[" + std::string(file.headerName(i)) + "]\" does not end section \"" + above +
                           "\": setup runs it as a line (an unknown command word) and the lines below it as part of \"" +
                           above + "\"");
             }
-            size_t first = findSection(file, info.headerName);
+            size_t first = findSection(file, file.headerName(i));
             if (first != i)
                 warning(f, i,
-                        "section \"" + info.headerName + "\" comes again: setup finds only the first, at line " +
+                        "section \"" + std::string(file.headerName(i)) + "\" comes again: setup finds only the first, at line " +
                             std::to_string(lineOf(f, first)));
             headerSeen = true;
             continue;
@@ -301,7 +339,7 @@ void Checker::checkPieces(size_t f) {
 void Checker::checkLine(size_t f, size_t i) {
     const LineInfo& info = files[f].lines[i];
     if (info.unknown) {
-        std::string word = info.firstWord;
+        std::string word(files[f].firstWord(i));
         std::string text = "unknown command word \"" + word + "\"";
         if (word[0] == '#' || word.compare(0, 2, "//") == 0) {
             text += "; a comment line starts with \";\"";
@@ -339,9 +377,9 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
     for (int a = 0; a < 2; a++) {
         ArgKind kind = row.args[a];
         if (kind == ArgUnused || kind == ArgVariable || kind == ArgWord || !info.given[a]) continue;
-        const std::string& token = info.token[a];
+        const std::string token(files[f].token(i, a));
         if (info.bare[a]) {
-            if (!written.count(lowerAsciiText(token)))
+            if (!written(token))
                 warning(f, i,
                         "the bare word " + token +
                             " names a variable that is never set, so it passes no value; quote it to pass the text");
@@ -373,7 +411,7 @@ void Checker::checkArguments(size_t f, size_t i, const CommandRow& row) {
             }
         }
     }
-    if (info.code == CmdInclude && info.bare[0] && textEqualNoCase(info.token[0], "languagefile")) {
+    if (info.code == CmdInclude && info.bare[0] && textEqualNoCase(files[f].token(i, 0), "languagefile")) {
         if (languages.empty())
             error(f, i, "Include languagefile: there is no setup.<Language>.txt beside setup.ini");
         else if (fileNamed("setup.English.txt") == kNone)
@@ -389,7 +427,7 @@ void Checker::checkSections(size_t f) {
     const ScriptFile& file = files[f];
     for (size_t i = 0; i < file.lines.size(); i++) {
         // a header that starts a section: in column one, or the first of the file
-        if (!file.lines[i].header || file.lines[i].section != kNone) continue;
+        if (!file.lines[i].header || file.lines[i].section() != kNone) continue;
         checkBlocks(f, i);
         checkSilentBoxes(f, i);
     }
@@ -399,16 +437,17 @@ void Checker::checkSections(size_t f) {
 // (and comments) lie between two Endif lines.
 bool Checker::sameEffect(size_t f, size_t stop, size_t target) const {
     const ScriptFile& file = files[f];
-    if (!textEqualNoCase(file.lines[stop].firstWord, "Endif") || !textEqualNoCase(file.lines[target].firstWord, "Endif"))
+    if (!textEqualNoCase(file.firstWord(stop), "Endif") || !textEqualNoCase(file.firstWord(target), "Endif"))
         return false;
     for (size_t i = stop + 1; i < target; i++)
-        if (!file.lines[i].comment && !textEqualNoCase(file.lines[i].firstWord, "Endif")) return false;
+        if (!file.lines[i].comment && !textEqualNoCase(file.firstWord(i), "Endif")) return false;
     return true;
 }
 
 // The first line after from whose first word is Else or Endif (If) or Endif (Else).
 size_t skipTarget(const ScriptFile& file, size_t from, bool fromIf) {
-    return fromIf ? file.nextElseOrEndif[from + 1] : file.nextEndif[from + 1];
+    uint32_t stop = fromIf ? file.nextElseOrEndif[from + 1] : file.nextEndif[from + 1];
+    return stop == kNoLine ? kNone : stop;
 }
 
 void Checker::checkSkip(size_t f, size_t from, size_t end, size_t target, bool fromIf,
@@ -417,7 +456,7 @@ void Checker::checkSkip(size_t f, size_t from, size_t end, size_t target, bool f
     size_t stop = skipTarget(file, from, fromIf);
     if (stop == target || stop == kNone) return;  // as meant, or the If without Endif said already
     std::string skip = fromIf ? "when its condition is 0, setup skips from this If" : "setup skips from this Else";
-    const std::string& word = file.lines[stop].firstWord;
+    std::string_view word = file.firstWord(stop);
     std::string what = textEqualNoCase(word, "Else") ? "Else" : "Endif";
     if (stop >= end) {
         warning(f, from,
@@ -435,14 +474,14 @@ void Checker::checkSkip(size_t f, size_t from, size_t end, size_t target, bool f
 void Checker::checkBlocks(size_t f, size_t header) {
     const ScriptFile& file = files[f];
     size_t end = sectionEnd(file, header);
-    const std::string& name = file.lines[header].headerName;
+    const std::string name(file.headerName(header));
     struct Block {
         size_t ifLine, elseLine, endifLine;
     };
     std::vector<Block> open, blocks;
     std::map<size_t, size_t> owner;  // an Else or Endif line, and its If line
     for (size_t i = header + 1; i < end; i++) {
-        const std::string& w = file.lines[i].firstWord;
+        std::string_view w = file.firstWord(i);
         if (file.lines[i].comment) continue;
         if (textEqualNoCase(w, "If")) {
             open.push_back({i, kNone, kNone});
@@ -485,122 +524,31 @@ void Checker::checkBlocks(size_t f, size_t header) {
     }
 }
 
-// A message box in silent mode shows nothing and leaves the condition: an If
-// right after it tests an earlier result, unless IsSilent was tested around it.
-// Whether line i of the section that starts at header runs where IsSilent was
-// tested: just after it, or inside an If (or its Else) that follows it.
-// An If whose true lines end the section (Return, quit, quiterr) leaves the
-// rest of the section to runs where it was false: after "IsSilent, If,
-// Return, Endif" the lines below run only when not silent.
-bool Checker::silentTestedAt(size_t f, size_t header, size_t i) const {
-    const ScriptFile& file = files[f];
-    struct Open {
-        int test;          // the command before the If
-        bool inElse;       // its Else was met
-        bool trueLeaves;   // its lines for true end the section
-    };
-    std::vector<Open> open;
-    int silentTests = 0, previous = -1;
-    bool silentLeft = false;  // a silent run has left the section above
-    for (size_t j = header + 1; j < i; j++) {
-        const LineInfo& info = file.lines[j];
-        if (info.comment || info.header) continue;
-        if (info.code == CmdIf) {
-            open.push_back({previous, false, false});
-            if (previous == CmdIsSilent) silentTests++;
-        } else if (info.code == CmdElse && !open.empty()) {
-            open.back().inElse = true;
-        } else if (info.code == CmdEndif && !open.empty()) {
-            if (open.back().test == CmdIsSilent) {
-                silentTests--;
-                if (open.back().trueLeaves && open.size() == 1) silentLeft = true;
-            }
-            open.pop_back();
-        } else if ((info.code == CmdReturn || info.code == CmdQuit || info.code == CmdQuiterr) && !open.empty() &&
-                   !open.back().inElse) {
-            open.back().trueLeaves = true;
-        }
-        previous = info.code;
-    }
-    return previous == CmdIsSilent || silentTests > 0 || silentLeft;
-}
-
-// Whether every line that runs the section at header (goto, Include,
-// ParseFile, ApplyOnFiles) runs it where IsSilent was tested, or from a
-// section that is itself reached only so.
-bool Checker::reachedOnlyAfterSilentTest(size_t f, size_t header, std::set<std::pair<size_t, size_t>>& seen) const {
-    if (!seen.insert({f, header}).second) return true;  // a loop adds no caller of its own
-    const std::string& name = files[f].lines[header].headerName;
-    // setup runs these itself, in every mode
-    if (f == 0 && (textEqualNoCase(name, "Setup") || textEqualNoCase(name, "Uninstall"))) return false;
-    bool called = false;
-    for (size_t g = 0; g < files.size(); g++) {
-        if (files[g].role == RoleData) continue;
-        for (size_t i = 0; i < files[g].lines.size(); i++) {
-            const LineInfo& info = files[g].lines[i];
-            if (!info.runs || info.code < 0 || !(commandRow(info.code)->traits & TraitRunsSection)) continue;
-            int arg = info.code == CmdGoto ? 0 : 1;
-            std::string section;
-            if (!literalValue(g, i, arg, &section) || !textEqualNoCase(section, name)) continue;
-            std::vector<size_t> targets = info.code == CmdInclude ? includedFiles(g, i) : std::vector<size_t>{g};
-            if (std::find(targets.begin(), targets.end(), f) == targets.end()) continue;
-            called = true;
-            if (!silentTestedAt(g, info.section, i) && !reachedOnlyAfterSilentTest(g, info.section, seen)) return false;
-        }
-    }
-    return called;
-}
-
-void Checker::checkSilentBoxes(size_t f, size_t header) {
-    const ScriptFile& file = files[f];
-    std::set<std::pair<size_t, size_t>> seen;
-    if (reachedOnlyAfterSilentTest(f, header, seen)) return;
-    size_t end = sectionEnd(file, header);
-    for (size_t i = header + 1; i < end; i++) {
-        const LineInfo& info = file.lines[i];
-        if (info.comment || info.header) continue;
-        const CommandRow* row = info.code >= 0 ? commandRow(info.code) : nullptr;
-        if (row && (row->traits & TraitSilentKeepsCondition) && !silentTestedAt(f, header, i)) {
-            for (size_t j = i + 1; j < end; j++) {
-                const LineInfo& next = file.lines[j];
-                if (next.comment || next.header || next.code < 0 || next.code == CmdEndif) continue;
-                if (next.code == CmdIf) {
-                    warning(f, i,
-                            std::string("in silent mode ") + row->word +
-                                " shows nothing and leaves the condition as it was, so the If at line " +
-                                std::to_string(lineOf(f, j)) + " tests an earlier result (test IsSilent first)");
-                }
-                const CommandRow* nextRow = commandRow(next.code);
-                if (next.code == CmdIf || next.code == CmdElse ||
-                    (nextRow->traits & (TraitCondition | TraitRunsSection)))
-                    break;
-            }
-        }
-    }
-}
-
 // ---- message keys
 
-const std::vector<size_t>& Checker::definitionsNamed(const std::string& name) const {
-    static const std::vector<size_t> none;
-    auto it = definitionsOf.find(lowerAsciiText(name));
-    return it == definitionsOf.end() ? none : it->second;
+IndexRange Checker::definitionsNamed(std::string_view name) const {
+    auto below = [this](size_t d, std::string_view n) { return compareNoCase(nameOf(definitions[d]), n) < 0; };
+    auto above = [this](std::string_view n, size_t d) { return compareNoCase(n, nameOf(definitions[d])) < 0; };
+    auto first = std::lower_bound(definitionOrder.begin(), definitionOrder.end(), name, below);
+    auto last = std::upper_bound(first, definitionOrder.end(), name, above);
+    const size_t* base = definitionOrder.data();
+    return {base + (first - definitionOrder.begin()), base + (last - definitionOrder.begin())};
 }
 
-bool Checker::definedInScript(const std::string& name) const {
+bool Checker::definedInScript(std::string_view name) const {
     for (size_t d : definitionsNamed(name))
         if (files[definitions[d].file].role == RoleScript) return true;
     return false;
 }
 
 // Defined by a section of the language file that some Include runs.
-bool Checker::isDefinedIn(size_t language, const std::string& name) const {
+bool Checker::isDefinedIn(size_t language, std::string_view name) const {
     const ScriptFile& file = files[language];
     for (size_t index : definitionsNamed(name)) {
         const Definition& d = definitions[index];
         if (d.file != language) continue;
-        size_t section = file.lines[d.piece].section;
-        if (section != kNone && file.loadedSections.count(lowerAsciiText(file.lines[section].headerName))) return true;
+        size_t section = file.lines[d.piece].section();
+        if (section != kNone && file.loadedSections.count(lowerAsciiText(std::string(file.headerName(section))))) return true;
     }
     return false;
 }
@@ -659,11 +607,13 @@ void Checker::checkKeys() {
     std::set<std::string> seen;
     for (size_t l : loaded) {
         for (const Definition& d : definitions) {
-            if (d.file != l || !isDefinedIn(l, d.name) || !seen.insert(lowerAsciiText(d.name)).second) continue;
-            if (definedInScript(d.name) || needed.count(lowerAsciiText(d.name))) continue;
+            if (d.file != l) continue;
+            std::string name(nameOf(d));
+            if (!isDefinedIn(l, name) || !seen.insert(lowerAsciiText(name)).second) continue;
+            if (definedInScript(name) || needed.count(lowerAsciiText(name))) continue;
             for (size_t other : loaded)
-                if (other != l && !isDefinedIn(other, d.name))
-                    error(d.file, d.piece, d.name + " is defined here but not in " + files[other].name);
+                if (other != l && !isDefinedIn(other, name))
+                    error(d.file, d.piece, name + " is defined here but not in " + files[other].name);
         }
     }
 }
@@ -702,14 +652,18 @@ void Checker::checkConversions() {
     for (int r = 0; r < commandCount; r++)
         for (const MessageKey* k = commandTable[r].keys; k->name; k++) expect(k->name, k->args);
     for (const ScriptFile& file : files)
-        for (const LineInfo& info : file.lines)
+        for (size_t i = 0; i < file.lines.size(); i++) {
+            const LineInfo& info = file.lines[i];
             if (info.runs && info.code >= 0)
                 for (int a = 0; a < 2; a++)
                     if (commandRow(info.code)->args[a] == ArgMessage && info.given[a] && info.bare[a])
-                        expect(info.token[a], 0);
+                        expect(std::string(file.token(i, a)), 0);
+        }
     for (const Definition& d : definitions) {
-        auto it = expected.find(lowerAsciiText(d.name));
-        if (d.literal && it != expected.end()) checkText(d.file, d.piece, "the text of " + d.name, d.text, it->second);
+        if (!d.literal) continue;
+        std::string name(nameOf(d));
+        auto it = expected.find(lowerAsciiText(name));
+        if (it != expected.end()) checkText(d.file, d.piece, "the text of " + name, std::string(textOf(d)), it->second);
     }
 }
 
@@ -723,9 +677,10 @@ void Checker::checkSetupTypes() {
         const Definition* defined[10] = {};
         for (const Definition& d : definitions) {
             bool counts = files[d.file].role == RoleScript || (language != kNone && d.file == language &&
-                                                              isDefinedIn(language, d.name));
-            if (!counts || d.name.size() != 10 || !textEqualNoCase(d.name.substr(0, 9), "SETUPTYPE")) continue;
-            char digit = d.name[9];
+                                                              isDefinedIn(language, nameOf(d)));
+            std::string_view name = nameOf(d);
+            if (!counts || name.size() != 10 || !textEqualNoCase(name.substr(0, 9), "SETUPTYPE")) continue;
+            char digit = name[9];
             if (digit >= '0' && digit <= '9' && !defined[digit - '0']) defined[digit - '0'] = &d;
         }
         for (int n = 1; n < 10; n++) {
@@ -733,13 +688,13 @@ void Checker::checkSetupTypes() {
             int missing = 0;
             while (defined[missing]) missing++;
             warning(defined[n]->file, defined[n]->piece,
-                    defined[n]->name + " is defined but SETUPTYPE" + std::to_string(missing) +
+                    std::string(nameOf(*defined[n])) + " is defined but SETUPTYPE" + std::to_string(missing) +
                         " is not: the setup types must be numbered from SETUPTYPE0 without a gap");
         }
     }
 }
 
-CheckReport Checker::run() {
+void Checker::run() {
     size_t script = addFile("setup.ini", RoleScript);
     if (script == kNone) {
         files.push_back(ScriptFile());
@@ -774,31 +729,73 @@ CheckReport Checker::run() {
         if (a.line != b.line) return a.line < b.line;
         return a.order < b.order;
     });
+    // a message said again at its line shows once, where it was first said
+    std::set<std::pair<bool, std::string_view>> atLine;
+    for (size_t m = 0; m < messages.size(); m++) {
+        if (m == 0 || messages[m].file != messages[m - 1].file || messages[m].line != messages[m - 1].line)
+            atLine.clear();
+        messages[m].repeat = !atLine.insert({messages[m].error, textOf(messages[m])}).second;
+    }
+}
+
+namespace {
+
+std::string messageLine(const std::string& prefix, const std::string& file, int line, bool error, std::string_view text) {
+    std::string out = prefix + file;
+    if (line > 0) out += ":" + std::to_string(line);
+    out += std::string(": ") + (error ? "error: " : "warning: ");
+    out += text;
+    return out + "\n";
+}
+
+std::string summaryLine(const CheckReport& report) {
+    return "setupcheck: " + plural(report.files, "file", "files") + " checked, " +
+           plural(report.errors, "error", "errors") + ", " + plural(report.warnings, "warning", "warnings") + "\n";
+}
+
+}  // namespace
+
+CheckReport Checker::result() const {
     CheckReport result;
     for (const ScriptFile& file : files)
         if (file.read) result.files++;
     for (const Message& m : messages) {
-        result.messages.push_back({files[m.file].name, m.line, m.error, m.text});
+        if (m.repeat) continue;
+        result.messages.push_back({files[m.file].name, m.line, m.error, std::string(textOf(m))});
         (m.error ? result.errors : result.warnings)++;
     }
     return result;
+}
+
+int Checker::write(const std::string& prefix, FILE* out) const {
+    CheckReport counts;
+    for (const ScriptFile& file : files)
+        if (file.read) counts.files++;
+    for (const Message& m : messages) {
+        if (m.repeat) continue;
+        std::fputs(messageLine(prefix, files[m.file].name, m.line, m.error, textOf(m)).c_str(), out);
+        (m.error ? counts.errors : counts.warnings)++;
+    }
+    std::fputs(summaryLine(counts).c_str(), out);
+    return counts.errors;
 }
 
 }  // namespace scriptcheck
 
 CheckReport checkSetupScripts() {
     scriptcheck::Checker checker;
-    return checker.run();
+    checker.run();
+    return checker.result();
+}
+
+int writeSetupCheck(const std::string& prefix, FILE* out) {
+    scriptcheck::Checker checker;
+    checker.run();
+    return checker.write(prefix, out);
 }
 
 std::string formatCheckReport(const CheckReport& report, const std::string& prefix) {
     std::string out;
-    for (const CheckMessage& m : report.messages) {
-        out += prefix + m.file;
-        if (m.line > 0) out += ":" + std::to_string(m.line);
-        out += std::string(": ") + (m.error ? "error: " : "warning: ") + m.text + "\n";
-    }
-    out += "setupcheck: " + scriptcheck::plural(report.files, "file", "files") + " checked, " +
-           scriptcheck::plural(report.errors, "error", "errors") + ", " + scriptcheck::plural(report.warnings, "warning", "warnings") + "\n";
-    return out;
+    for (const CheckMessage& m : report.messages) out += scriptcheck::messageLine(prefix, m.file, m.line, m.error, m.text);
+    return out + scriptcheck::summaryLine(report);
 }

@@ -3,6 +3,7 @@
 // script ships. It asks the command table what each command needs, so it
 // never disagrees with setup about a command.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct CheckReport {
 // Checks the setup.ini of the current directory, every file it includes or
 // parses that can be found there, and every setup.<Language>.txt beside it.
 CheckReport checkSetupScripts();
+
+// Checks as checkSetupScripts does and writes the report as formatCheckReport
+// formats it, a message at a time, so that a report of millions of messages
+// is never held twice. Returns the number of errors.
+int writeSetupCheck(const std::string& prefix, FILE* out);
 
 // One "file:line: error: text" (or "warning") line per message, the file names
 // after prefix, then the summary line.

@@ -21,16 +21,19 @@ struct Edge {
 
 void Checker::checkLoops() {
     // nodes: the sections that start in script and language files
-    std::vector<std::pair<size_t, size_t>> nodes;  // file, header line
-    std::map<std::pair<size_t, size_t>, size_t> nodeOf;
+    std::vector<std::pair<size_t, size_t>> nodes;  // file, header line, in that order
+    // the node of a header line, or kNone
+    auto nodeOf = [&nodes](size_t f, size_t header) {
+        auto it = std::lower_bound(nodes.begin(), nodes.end(), std::make_pair(f, header));
+        return it != nodes.end() && *it == std::make_pair(f, header) ? static_cast<size_t>(it - nodes.begin()) : kNone;
+    };
     for (size_t f = 0; f < files.size(); f++) {
         if (files[f].role == RoleData) continue;
         for (size_t i = 0; i < files[f].lines.size(); i++) {
             const LineInfo& info = files[f].lines[i];
-            if (!info.header || info.section != kNone) continue;
+            if (!info.header || info.section() != kNone) continue;
             // only the first header of a name is found
-            if (findSection(files[f], info.headerName) != i) continue;
-            nodeOf[{f, i}] = nodes.size();
+            if (findSection(files[f], files[f].headerName(i)) != i) continue;
             nodes.push_back({f, i});
         }
     }
@@ -68,8 +71,9 @@ void Checker::checkLoops() {
             if (!literalValue(f, i, sectionArg, &section)) continue;
             for (size_t t : targetFiles) {
                 size_t target = findSection(files[t], section);
-                if (target == kNone || !nodeOf.count({t, target})) continue;
-                edges[n].push_back({nodeOf[{t, target}], f, i, depth > 0 || info.code == CmdApplyOnFiles});
+                size_t node = target == kNone ? kNone : nodeOf(t, target);
+                if (node == kNone) continue;
+                edges[n].push_back({node, f, i, depth > 0 || info.code == CmdApplyOnFiles});
             }
         }
     }
@@ -111,7 +115,7 @@ void Checker::checkLoops() {
     std::vector<int> certain = groups(false), possible = groups(true);
     auto name = [&](size_t n) {
         const ScriptFile& file = files[nodes[n].first];
-        std::string text = "[" + file.lines[nodes[n].second].headerName + "]";
+        std::string text = "[" + std::string(file.headerName(nodes[n].second)) + "]";
         return nodes[n].first == 0 ? text : file.name + " " + text;
     };
     // one message per loop, at the first line (in reading order) that closes it

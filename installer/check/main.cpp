@@ -44,7 +44,5 @@ int main(int argc, char** argv) {
         bool backslashes = dir.find('\\') != std::string::npos && dir.find('/') == std::string::npos;
         prefix = (last == '/' || last == '\\') ? dir : dir + (backslashes ? "\\" : "/");
     }
-    CheckReport report = checkSetupScripts();
-    std::fputs(formatCheckReport(report, prefix).c_str(), stdout);
-    return report.errors ? 1 : 0;
+    return writeSetupCheck(prefix, stdout) ? 1 : 0;
 }

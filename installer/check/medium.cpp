@@ -81,28 +81,28 @@ bool Checker::literalValue(size_t f, size_t i, int a, std::string* value) const 
     const LineInfo& info = files[f].lines[i];
     if (!info.given[a]) return false;
     if (!info.bare[a]) {
-        *value = info.token[a];
+        *value = std::string(files[f].token(i, a));
         return true;
     }
-    return oneLiteralDefinition(info.token[a], value);
+    return oneLiteralDefinition(files[f].token(i, a), value);
 }
 
-bool Checker::oneLiteralDefinition(const std::string& name, std::string* value) const {
-    if (setByCommands.count(lowerAsciiText(name))) return false;
-    const std::vector<size_t>& found = definitionsNamed(name);
+bool Checker::oneLiteralDefinition(std::string_view name, std::string* value) const {
+    if (setByCommands.count(lowerAsciiText(std::string(name)))) return false;
+    IndexRange found = definitionsNamed(name);
     if (found.empty()) return false;
     for (size_t d : found) {
         const Definition& definition = definitions[d];
-        if (!definition.literal || (d != found[0] && definition.text != definitions[found[0]].text)) return false;
+        if (!definition.literal || (d != found[0] && textOf(definition) != textOf(definitions[found[0]]))) return false;
     }
-    *value = definitions[found[0]].text;
+    *value = std::string(textOf(definitions[found[0]]));
     return true;
 }
 
 // SRCDIR is the checked folder unless the script sets it, once, to a quoted
 // relative folder; "" when the script makes it something this check cannot know.
 std::string Checker::sourceFolder() const {
-    const std::vector<size_t>& found = definitionsNamed("SRCDIR");
+    IndexRange found = definitionsNamed("SRCDIR");
     if (found.empty()) return ".";
     std::string value;
     if (!oneLiteralDefinition("SRCDIR", &value) || !isRelativePath(value)) return "";

@@ -6,35 +6,42 @@
 #include "../base/text.h"
 #include <cstring>
 
-bool scriptHeaderName(const char* line, std::string* name) {
-    const char* p = line;
-    while (*p && isScriptBlank(*p)) p++;
-    if (*p != '[') return false;
+bool scriptHeaderName(std::string_view line, std::string_view* name) {
+    size_t p = 0;
+    while (p < line.size() && isScriptBlank(line[p])) p++;
+    if (p >= line.size() || line[p] != '[') return false;
     p++;
-    const char* end = p;
-    while (*end && *end != ']' && *end != '\n') end++;
-    name->assign(p, end);
+    size_t end = p;
+    while (end < line.size() && line[end] != ']' && line[end] != '\n') end++;
+    *name = line.substr(p, end - p);
     return true;
 }
 
-bool isScriptComment(const char* line) {
-    const char* p = line;
-    while (*p && isScriptBlank(*p)) p++;
-    return !*p || *p == ';';
+bool scriptHeaderName(const char* line, std::string* name) {
+    std::string_view view;
+    if (!scriptHeaderName(std::string_view(line), &view)) return false;
+    name->assign(view);
+    return true;
 }
 
-std::string scriptFirstWord(const char* line) {
-    const char* p = line;
-    while (*p && isScriptBlank(*p)) p++;
-    const char* start = p;
-    while (*p && !isScriptBlank(*p)) p++;
-    return std::string(start, p);
+bool isScriptComment(std::string_view line) {
+    size_t p = 0;
+    while (p < line.size() && isScriptBlank(line[p])) p++;
+    return p >= line.size() || line[p] == ';';
 }
 
-int blockStopWord(const char* line, const char* word1, const char* word2) {
-    std::string word = scriptFirstWord(line);
-    if (textEqualNoCase(word.c_str(), word1)) return 0;
-    if (word2 && textEqualNoCase(word.c_str(), word2)) return 1;
+std::string_view scriptFirstWord(std::string_view line) {
+    size_t p = 0;
+    while (p < line.size() && isScriptBlank(line[p])) p++;
+    size_t start = p;
+    while (p < line.size() && !isScriptBlank(line[p])) p++;
+    return line.substr(start, p - start);
+}
+
+int blockStopWord(std::string_view line, const char* word1, const char* word2) {
+    std::string_view word = scriptFirstWord(line);
+    if (textEqualNoCase(word, word1)) return 0;
+    if (word2 && textEqualNoCase(word, word2)) return 1;
     return -1;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "../platform/files.h"
 #include <string>
+#include <string_view>
 
 const int kLineBytes = 1024;  // one line piece holds at most 1023 characters
 
@@ -27,13 +28,22 @@ int ReadScriptLine(char* buf, PlatFile* file);
 // - a blank line, or one whose first non-blank character is ";", runs nothing;
 // - the first word (up to a blank) is the command word, and the word the
 //   skips of If and Else compare, ignoring case, with no count of nesting.
+// Each rule reads a piece as a view too (setupcheck keeps a file's pieces in
+// one text): the view holds the piece up to its end, without the terminator.
+bool scriptHeaderName(std::string_view line, std::string_view* name);
 bool scriptHeaderName(const char* line, std::string* name);
+inline bool endsSection(std::string_view line) { return !line.empty() && line[0] == '['; }
 inline bool endsSection(const char* line) { return line[0] == '['; }
-bool isScriptComment(const char* line);
-std::string scriptFirstWord(const char* line);
+bool isScriptComment(std::string_view line);
+inline bool isScriptComment(const char* line) { return isScriptComment(std::string_view(line)); }
+std::string_view scriptFirstWord(std::string_view line);
+inline std::string scriptFirstWord(const char* line) { return std::string(scriptFirstWord(std::string_view(line))); }
 // 0 when the line's first word is word1, 1 when it is word2 (may be null),
 // -1 otherwise.
-int blockStopWord(const char* line, const char* word1, const char* word2);
+int blockStopWord(std::string_view line, const char* word1, const char* word2);
+inline int blockStopWord(const char* line, const char* word1, const char* word2) {
+    return blockStopWord(std::string_view(line), word1, word2);
+}
 // Whether the first piece of a script file holds a carriage return that ends
 // no line (old Mac line ends): read up to line feeds, such a file is one long
 // line and runs nothing. The file is left at its start.
