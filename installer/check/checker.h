@@ -192,7 +192,9 @@ class Checker {
     bool sameEffect(size_t file, size_t stop, size_t target) const;
     void checkSilentBoxes(size_t file, size_t header);
     bool silentTestedAt(size_t file, size_t header, size_t piece) const;
-    bool reachedOnlyAfterSilentTest(size_t file, size_t header, std::set<std::pair<size_t, size_t>>& seen) const;
+    bool reachedOnlyAfterSilentTest(size_t file, size_t header);
+    std::map<std::string, std::vector<LineRef>> runsOfSection;  // lower-case section name: the lines that run it
+    bool runsIndexed = false;
     void checkLoops();
     void checkLineEnds(size_t file);
     void checkKeys();

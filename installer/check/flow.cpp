@@ -5,7 +5,6 @@
 #include "checker.h"
 #include "../base/text.h"
 #include <algorithm>
-#include <functional>
 
 namespace scriptcheck {
 
@@ -84,32 +83,48 @@ void Checker::checkLoops() {
         std::vector<size_t> stack;
         std::vector<bool> onStack(nodes.size(), false);
         int counter = 0, groupCount = 0;
-        std::function<void(size_t)> visit = [&](size_t v) {
-            index[v] = low[v] = counter++;
-            stack.push_back(v);
-            onStack[v] = true;
-            for (const Edge& e : edges[v]) {
-                if (e.conditional && !all) continue;
-                if (index[e.to] < 0) {
-                    visit(e.to);
-                    low[v] = std::min(low[v], low[e.to]);
-                } else if (onStack[e.to]) {
-                    low[v] = std::min(low[v], index[e.to]);
+        // iterative, so that a long chain of sections needs no deep stack:
+        // each frame is a node and the next of its edges to look at
+        std::vector<std::pair<size_t, size_t>> frames;
+        for (size_t root = 0; root < nodes.size(); root++) {
+            if (index[root] >= 0) continue;
+            frames.push_back({root, 0});
+            index[root] = low[root] = counter++;
+            stack.push_back(root);
+            onStack[root] = true;
+            while (!frames.empty()) {
+                size_t v = frames.back().first;
+                size_t& next = frames.back().second;
+                if (next < edges[v].size()) {
+                    const Edge& e = edges[v][next++];
+                    if (e.conditional && !all) continue;
+                    if (index[e.to] < 0) {
+                        index[e.to] = low[e.to] = counter++;
+                        stack.push_back(e.to);
+                        onStack[e.to] = true;
+                        frames.push_back({e.to, 0});
+                    } else if (onStack[e.to]) {
+                        low[v] = std::min(low[v], index[e.to]);
+                    }
+                    continue;
+                }
+                if (low[v] == index[v]) {
+                    size_t w;
+                    do {
+                        w = stack.back();
+                        stack.pop_back();
+                        onStack[w] = false;
+                        group[w] = groupCount;
+                    } while (w != v);
+                    groupCount++;
+                }
+                frames.pop_back();
+                if (!frames.empty()) {
+                    size_t parent = frames.back().first;
+                    low[parent] = std::min(low[parent], low[v]);
                 }
             }
-            if (low[v] == index[v]) {
-                size_t w;
-                do {
-                    w = stack.back();
-                    stack.pop_back();
-                    onStack[w] = false;
-                    group[w] = groupCount;
-                } while (w != v);
-                groupCount++;
-            }
-        };
-        for (size_t v = 0; v < nodes.size(); v++)
-            if (index[v] < 0) visit(v);
+        }
         return group;
     };
     std::vector<int> certain = groups(false), possible = groups(true);
