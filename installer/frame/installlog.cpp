@@ -63,8 +63,8 @@ int openInstallLog(const char* path, LogTextConversion convert) {
 void closeInstallLog(int exitStatus) {
     if (!logFile) return;
     logLine("run ended: exit status %d (failure flag %d, a failure during the run %d, restart requested %d)",
-            exitStatus, static_cast<int>(run.failure), static_cast<int>(run.failedDuringRun),
-            static_cast<int>(run.rebootRequested));
+            exitStatus, static_cast<int>(runState.failure), static_cast<int>(runState.failedDuringRun),
+            static_cast<int>(runState.rebootRequested));
     setLogWriter(nullptr);
     errno = 0;
     if (std::fclose(logFile) != 0) noteWriteError(errno);

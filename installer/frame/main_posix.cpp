@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const char* logPath = platEnv("SETUP_LOG");
     if (logPath && *logPath) openInstallLog(logPath, toUtf8);
     setupStartUp(commandLine.c_str());
-    PlatMainWindowHooks hooks = {"Setup", setupName, runScript, nullptr, run.silentMode != 0};
+    PlatMainWindowHooks hooks = {"Setup", setupName, runScript, nullptr, runState.silentMode != 0};
     int status = platRunMainWindow(hooks);
     if (!scriptRan) {
         // nobody to show the run to, as was asked for: nothing was done

@@ -70,6 +70,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (logPath && *logPath) openInstallLog(logPath, nullptr);
     setupStartUp(commandLine);
 
-    PlatMainWindowHooks hooks = {"Setup", setupName, runScript, windowClosed, run.silentMode != 0};
+    PlatMainWindowHooks hooks = {"Setup", setupName, runScript, windowClosed, runState.silentMode != 0};
     return platRunMainWindow(hooks);
 }

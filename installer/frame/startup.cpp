@@ -278,11 +278,11 @@ std::string setupUsage(const char* platformLines, unsigned languageId) {
 
 void applyCommandLine(const char* commandLine, const char* startFolder) {
     SetupCommandLine parsed = parseSetupCommandLine(commandLine);
-    if (parsed.mode == SwitchUninstall) run.uninstallMode = 1;
-    if (parsed.mode == SwitchMini) run.miniMode = 1;
+    if (parsed.mode == SwitchUninstall) runState.uninstallMode = 1;
+    if (parsed.mode == SwitchMini) runState.miniMode = 1;
     if (parsed.mode == SwitchSilent) {
-        run.silentMode = 1;
-        run.miniMode = 1;
+        runState.silentMode = 1;
+        runState.miniMode = 1;
     }
     if (parsed.directory.empty()) return;
     char here[1025];
@@ -314,16 +314,16 @@ void setupStartUp(const char* commandLine) {
     logLine("setup started: command line %s, started in %s", logQuoted(commandLine ? commandLine : "").c_str(),
             logQuoted(startFolder).c_str());
     applyCommandLine(commandLine, startFolder);
-    if (platFileReadable("setup.txt")) run.uninstallMode = 1;
+    if (platFileReadable("setup.txt")) runState.uninstallMode = 1;
     // only a silent run takes defaults with nobody there to answer
-    platAllowDefaultsWithoutPerson(run.silentMode);
+    platAllowDefaultsWithoutPerson(runState.silentMode);
     clearVariableStore();
     if (logEnabled()) {
         char here[1025];
         if (platGetCurrentDir(here, sizeof here) != 0) here[0] = 0;
         logLine("switch %s; script folder %s; modes: silent %d, mini %d, uninstall %d%s; user language 0x%04x (%s)",
                 modeName(parseSetupCommandLine(commandLine).mode), logQuoted(here).c_str(),
-                static_cast<int>(run.silentMode), static_cast<int>(run.miniMode), static_cast<int>(run.uninstallMode),
+                static_cast<int>(runState.silentMode), static_cast<int>(runState.miniMode), static_cast<int>(runState.uninstallMode),
                 platFileReadable("setup.txt") ? " (setup.txt is there)" : "", platUserLanguage(),
                 LanguageName(languageCodeFor(platUserLanguage())));
     }
@@ -337,17 +337,17 @@ int runSetupScript() {
     // its own.
     if (platRegClaimInstallState() == 1) {
         logLine("another setup is running: this one is refused");
-        if (!run.silentMode)
+        if (!runState.silentMode)
             showFixedMessageBox(BoxOK, "ERROR", "Another setup is running. Run this one again when it has ended.");
         platDiagnostic("setup: another setup is running; nothing done (run this one again when it has ended)");
-        run.failure = 1;  // so nothing clears the mark of the run in progress
+        runState.failure = 1;  // so nothing clears the mark of the run in progress
         noteFailure();
         return -1;
     }
     PlatFile* script = platFileOpen("setup.ini", "rb");
     if (!script) {
         logLine("setup.ini cannot be opened: %s", platFailureText());
-        if (!run.silentMode) showFixedMessageBox(BoxOK, "ERROR", "No setup.ini file...");
+        if (!runState.silentMode) showFixedMessageBox(BoxOK, "ERROR", "No setup.ini file...");
         platDiagnostic("setup: No setup.ini file...");
         endRun(nullptr, EndClearMark, -1);
         return -1;
@@ -360,17 +360,17 @@ int runSetupScript() {
         endRun(nullptr, 0, 1);
         return -1;
     }
-    run.scriptFile = script;  // stays open to the end of the process
-    run.scriptName = "setup.ini";
-    run.scriptUtf8 = platFileHasUtf8Bom(script);
+    runState.scriptFile = script;  // stays open to the end of the process
+    runState.scriptName = "setup.ini";
+    runState.scriptUtf8 = platFileHasUtf8Bom(script);
     int started = MarkInstallStarted();
-    run.failure = started != 0 ? 1 : 0;
+    runState.failure = started != 0 ? 1 : 0;
     if (started == 1)
         logLine("an earlier run failed (its failure mark is in the registry): this run starts with the failure flag "
                 "set, so DetectVEXA and IsVexaUpdated find nothing until InstallSuccess clears it");
     if (started < 0) noteFailure();  // an install that cannot be recorded does not end as a success
     startInstallRecord();
-    RunSection(platMainWindow(), run.uninstallMode ? "Uninstall" : "Setup");
+    RunSection(platMainWindow(), runState.uninstallMode ? "Uninstall" : "Setup");
     return 0;
 }
 

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     recording::reset();
     resetRunState();
-    run.silentMode = 1;
+    runState.silentMode = 1;
     clearVariableStore();
     recording::addFile("C:\\dst\\qolt.ini", p[0]);
     recording::addFile("C:\\src\\qolt.ini", p[1]);

@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resetRunState();
     resetAnswers();
     setLogWriter(discardLogLine);
-    run.stepBudget = 3000;
+    runState.stepBudget = 3000;
     std::string commandLine = p[3].substr(0, p[3].find('\n'));
     setupStartUp(commandLine.c_str());
     if (runSetupScript() == 0) finishSetupScript();
-    if (run.scriptFile) platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    if (runState.scriptFile) platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     resetAnswers();
     clearVariableStore();
     return 0;

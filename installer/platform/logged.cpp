@@ -109,7 +109,7 @@ int platMoveFile(const char* from, const char* to) {
     return result;
 }
 
-int platSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
+int platSaveShortcut(const char* file, const Shortcut& shortcut) {
     bool existed = noting && platEntryThere(file);
     int result = unloggedSaveShortcut(file, shortcut);
     if (result == 0) platNoteChange(file, existed);

@@ -21,7 +21,7 @@ const char* platShortcutExtension();
 // (Type=Application, Name=title, Exec=target and arguments quoted as the
 // desktop entry standard says, Path=workDir); a target that is not a
 // program (a document, a folder) is opened with xdg-open.
-struct ShortcutSpec {
+struct Shortcut {
     const char* target;     // the file the shortcut starts
     const char* workDir;    // where it starts
     const char* arguments;  // a Windows command line (tail)
@@ -29,7 +29,7 @@ struct ShortcutSpec {
 };
 // Writes the shortcut file (its full path, extension included), replacing one
 // that is there. 0, or -1 when it cannot be written.
-int platSaveShortcut(const char* file, const ShortcutSpec& shortcut);
+int platSaveShortcut(const char* file, const Shortcut& shortcut);
 // A program group (a folder below the Programs folder) was created, changed or
 // removed. posix: the desktop menus' submenu for it follows the folder; the
 // group is read and its menu file rewritten under the menu file's lock

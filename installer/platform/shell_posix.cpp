@@ -273,7 +273,7 @@ int platShellFolder(ShellFolder folder, char* out, int size) {
 
 const char* platShortcutExtension() { return ".desktop"; }
 
-int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
+int unloggedSaveShortcut(const char* file, const Shortcut& shortcut) {
     if (!file || !shortcut.target || !shortcut.title) return -1;
     std::string path = hostPath(file);
     std::string target = absolute(hostPath(shortcut.target));

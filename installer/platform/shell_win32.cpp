@@ -28,7 +28,7 @@ int platShellFolder(ShellFolder folder, char* out, int size) {
 
 const char* platShortcutExtension() { return ".lnk"; }
 
-int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
+int unloggedSaveShortcut(const char* file, const Shortcut& shortcut) {
     if (!file || !shortcut.target) return -1;
     IShellLinkA* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,

@@ -15,7 +15,7 @@ int unloggedRemoveLink(const char* path);
 int unloggedCopyFile(const char* from, const char* to);
 int unloggedMoveFile(const char* from, const char* to);
 
-int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut);
+int unloggedSaveShortcut(const char* file, const Shortcut& shortcut);
 int unloggedOpenFile(const char* file, const char* parameters, const char* directory);
 int unloggedRunAndWait(const char* program, const char* commandLine, int* exitCode);
 int unloggedCallEntryPoint(PlatLibrary* library, const char* name);

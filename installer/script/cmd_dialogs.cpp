@@ -39,8 +39,8 @@ const char* buttonText(const char* key, std::string& shown) {
 }  // namespace
 
 void doIShowInstallDlg(CommandCall& c) {
-    if (run.silentMode) {
-        run.condition = 1;
+    if (runState.silentMode) {
+        runState.condition = 1;
         return;
     }
     // the chooser's texts are set as progress texts are
@@ -60,7 +60,7 @@ void doIShowInstallDlg(CommandCall& c) {
         noAnswer("IShowInstallDlg", why);
         return;
     }
-    run.condition = result;
+    runState.condition = result;
     if (result < 0) {
         reportDiagnostic("IShowInstallDlg: %s", why.c_str());
         ShowMessageBox(BoxOK, GetVariable("ERROR_TTL"), GetVariable("ERROR_DIALOG_MSG"), nullptr, 0);
@@ -68,8 +68,8 @@ void doIShowInstallDlg(CommandCall& c) {
 }
 
 void doShowFile(CommandCall& c) {
-    if (run.silentMode) {
-        run.condition = 1;
+    if (runState.silentMode) {
+        runState.condition = 1;
         return;
     }
     std::string agree, disagree;
@@ -82,7 +82,7 @@ void doShowFile(CommandCall& c) {
         noAnswer("ShowFile", why);
         return;
     }
-    run.condition = result;
+    runState.condition = result;
 }
 
 void doSetupType(CommandCall& c) {
@@ -102,7 +102,7 @@ void doSetupType(CommandCall& c) {
         noAnswer("SetupType", why);
         return;
     }
-    run.condition = result;
+    runState.condition = result;
     if (result == 1) {
         if (anyType) SetVariable("SETUPTYPE", chosen.c_str());  // with none defined nothing was chosen
         return;
@@ -114,9 +114,9 @@ void doSetupType(CommandCall& c) {
 
 void doGetVexaSettings(CommandCall& c) {
     const char* dstdir = GetVariable("DSTDIR");
-    const char* language = LanguageName(run.languageCode);
+    const char* language = LanguageName(runState.languageCode);
     int result;
-    if (run.silentMode) {
+    if (runState.silentMode) {
         result = WriteSilentSettings(dstdir, language);
     } else {
         SettingsTexts texts = {GetVariable("VEXASETTING_TTL"), GetVariable("STATICNICK"), GetVariable("STATICEMAIL"),
@@ -128,9 +128,9 @@ void doGetVexaSettings(CommandCall& c) {
             return;
         }
     }
-    run.condition = result;
+    runState.condition = result;
     if (result == 0) {
-        if (!run.silentMode) showAbort();
+        if (!runState.silentMode) showAbort();
         endRun(c.progress, EndCloseProgress | EndMarkFailure | EndStopSection);
     }
 }
@@ -144,7 +144,7 @@ void doGetSMTPServer(CommandCall& c) {
         noAnswer("GetSMTPServer", why);
         return;
     }
-    run.condition = result;
+    runState.condition = result;
     if (result == 1) {
         SetVariable("STMPServer", server.c_str());
         return;

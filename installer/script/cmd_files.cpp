@@ -16,7 +16,7 @@ namespace {
 // a restart at the end. A tree copy that could not read a folder goes on,
 // and the run still ends as failed.
 void afterTransfer(PlatWindow progress, TransferResult result) {
-    if (result == TransferFailedRestart) run.rebootRequested = 1;
+    if (result == TransferFailedRestart) runState.rebootRequested = 1;
     if (result == TransferFailed || result == TransferFailedRestart) endRun(progress, EndMarkFailure | EndStopAll);
     if (result == TransferPartial) noteFailure();
 }
@@ -85,15 +85,15 @@ void doApplyOnFiles(CommandCall& c) {
     const char* section = c.value[1];
     DriveSearch search;
     search.owner = c.progress;
-    search.showWaitWindow = !run.miniMode && !run.silentMode;
-    search.updateMainWindow = !run.silentMode;
+    search.showWaitWindow = !runState.miniMode && !runState.silentMode;
+    search.updateMainWindow = !runState.silentMode;
     search.onMatch = [section](const char* directory, PlatWindow wait) {
         SetVariable("DSTDIR", directory);
         RunSection(wait, section);
-        return !run.stopAll;
+        return !runState.stopAll;
     };
-    if (!run.stopAll) SearchDrives(search, c.value[0]);
-    run.condition = 0;
+    if (!runState.stopAll) SearchDrives(search, c.value[0]);
+    runState.condition = 0;
 }
 
 void doDelete(CommandCall& c) {
@@ -104,7 +104,7 @@ void doDelete(CommandCall& c) {
 // In an uninstall they remove only what the product's installs made and is
 // still as they made it (its install record), and say what stays.
 void doDeltree(CommandCall& c) {
-    if (run.uninstallMode) {
+    if (runState.uninstallMode) {
         InstallRecord record;
         if (!uninstallRecord("Deltree", c.value[0], record)) return;
         int kept = 0;
@@ -117,7 +117,7 @@ void doDeltree(CommandCall& c) {
     if (DeleteTree(c.value[0], c.value[1]) != 0) noteFailure();
 }
 void doDeleteAllFiles(CommandCall& c) {
-    if (run.uninstallMode) {
+    if (runState.uninstallMode) {
         InstallRecord record;
         if (!uninstallRecord("DeleteAllFiles", c.value[0], record)) return;
         int kept = 0;
@@ -140,5 +140,5 @@ void doImportOldVexa(CommandCall& c) {
 }
 
 void doIsVexaUpdated(CommandCall& c) {
-    run.condition = IsVexaUpdated(GetVariable("DSTDIR"), run.failure != 0, c.value[0]);
+    runState.condition = IsVexaUpdated(GetVariable("DSTDIR"), runState.failure != 0, c.value[0]);
 }

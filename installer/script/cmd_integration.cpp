@@ -42,7 +42,7 @@ namespace {
 // An uninstall removes the shortcuts its product's installs made, whatever
 // language made their titles, and nothing else.
 void destroyLink(CommandCall& c, LinkFolder folder) {
-    if (!run.uninstallMode) {
+    if (!runState.uninstallMode) {
         if (DestroyLink(folder, c.value[0]) != 0) noteFailure();
         return;
     }
@@ -59,7 +59,7 @@ void doDestroyStartLink(CommandCall& c) { destroyLink(c, LinkAtStartup); }
 
 // In an uninstall the group loses only what its product's installs made.
 void doDelPgmGroup(CommandCall& c) {
-    if (!run.uninstallMode) {
+    if (!runState.uninstallMode) {
         if (DelPgmGroup(c.value[0]) != 0) noteFailure();
         return;
     }
@@ -88,10 +88,10 @@ void doUnregister(CommandCall& c) {
     if (UnregisterLibrary(c.value[0], c.value[1]) != SelfRegistered) setFailure();
 }
 
-void doCheckForDLL(CommandCall& c) { run.condition = CheckForDLL(c.value[0]); }
+void doCheckForDLL(CommandCall& c) { runState.condition = CheckForDLL(c.value[0]); }
 void doRegisterFont(CommandCall& c) { RegisterFont(c.value[0]); }
 void doUnregisterFont(CommandCall& c) { UnregisterFont(c.value[0]); }
 void doRun(CommandCall& c) { RunProgram(c.value[0], c.value[1], GetVariable("DSTDIR")); }
-void doRunWait(CommandCall& c) { run.condition = RunWait(c.value[0], c.value[1]); }
-void doDetectTCPIP(CommandCall&) { run.condition = DetectTCPIP(); }
-void doIsVexaRunning(CommandCall&) { run.condition = IsVexaRunning(); }
+void doRunWait(CommandCall& c) { runState.condition = RunWait(c.value[0], c.value[1]); }
+void doDetectTCPIP(CommandCall&) { runState.condition = DetectTCPIP(); }
+void doIsVexaRunning(CommandCall&) { runState.condition = IsVexaRunning(); }

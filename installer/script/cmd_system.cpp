@@ -10,7 +10,7 @@
 void doGetSystemVars(CommandCall&) {
     SystemVars vars = readSystemVars();
     for (const auto& v : vars.values) SetVariable(v.first.c_str(), v.second.c_str());
-    run.languageCode = static_cast<uint16_t>(vars.languageCode);
+    runState.languageCode = static_cast<uint16_t>(vars.languageCode);
 }
 
 // Registry writes are not reported to the script; one that fails still makes
@@ -28,14 +28,14 @@ void doDelUninstall(CommandCall& c) { DelUninstall(c.value[0]); }
 
 void doDetectVEXA(CommandCall&) {
     std::string path;
-    run.condition = DetectVEXA(run.failure != 0, path);
+    runState.condition = DetectVEXA(runState.failure != 0, path);
     SetVariable("VEXApath", path.c_str());
 }
 
 void doShowWindow(CommandCall&) {
-    if (!run.silentMode) platShowMainWindow(1, GetVariable("SETUPNAME"));
+    if (!runState.silentMode) platShowMainWindow(1, GetVariable("SETUPNAME"));
 }
 
 void doHideWindow(CommandCall&) {
-    if (!run.silentMode) platShowMainWindow(0, nullptr);
+    if (!runState.silentMode) platShowMainWindow(0, nullptr);
 }

@@ -44,19 +44,19 @@ void setNamed(const char* command, const char* name, const char* value) {
 
 // The condition of a comparison; 0 when a value is missing.
 void compareValues(CommandCall& c, bool (*holds)(const char*, const char*)) {
-    run.condition = (c.value[0] && c.value[1] && holds(c.value[0], c.value[1])) ? 1 : 0;
+    runState.condition = (c.value[0] && c.value[1] && holds(c.value[0], c.value[1])) ? 1 : 0;
 }
 
 void messageBox(CommandCall& c, int type, int yes) {
-    if (run.silentMode) return;
+    if (runState.silentMode) return;
     int button = ShowMessageBox(type, c.value[1], c.value[0], nullptr, 0);
-    run.condition = yes ? (button == yes ? 1 : 0) : button;
+    runState.condition = yes ? (button == yes ? 1 : 0) : button;
 }
 }  // namespace
 
 void doSet(CommandCall& c) {
     setNamed("set", c.token[0], c.value[1]);
-    if (std::strcmp(c.token[0], "SETUPNAME") == 0 && !run.miniMode) platInvalidateMainWindow();
+    if (std::strcmp(c.token[0], "SETUPNAME") == 0 && !runState.miniMode) platInvalidateMainWindow();
 }
 
 void doGet(CommandCall&) {}
@@ -90,11 +90,11 @@ void doMsgBoxOK(CommandCall& c) { messageBox(c, BoxOK, 0); }
 void doMsgBoxOKCancel(CommandCall& c) { messageBox(c, BoxOKCancel, ButtonOK); }
 void doMsgBoxYESNO(CommandCall& c) { messageBox(c, BoxYesNo, ButtonYes); }
 
-void doExist(CommandCall& c) { run.condition = c.value[0] ? platPathMatches(c.value[0]) : 0; }
+void doExist(CommandCall& c) { runState.condition = c.value[0] ? platPathMatches(c.value[0]) : 0; }
 
 void doFindInFile(CommandCall& c) {
     const char* text = c.value[0];
-    run.condition = 0;
+    runState.condition = 0;
     PlatFile* f = (text && c.value[1]) ? platFileOpen(c.value[1], "rb") : nullptr;
     if (!f) return;
     size_t n = std::strlen(text);
@@ -103,7 +103,7 @@ void doFindInFile(CommandCall& c) {
         const char* p = line;
         while (*p && isScriptBlank(*p)) p++;
         if (textPrefixNoCase(p, text, n)) {
-            run.condition = 1;
+            runState.condition = 1;
             break;
         }
         platPumpMessages(1);
@@ -149,19 +149,19 @@ void doAppendFile(CommandCall& c) {
     const char* text = c.value[0];
     const char* file = c.value[1];
     if (!text || !file) {
-        run.condition = 0;
+        runState.condition = 0;
         reportDiagnostic("AppendFile: %s", !file ? "no file given" : "no text given");
         return;
     }
     PlatFile* f = platFileOpen(file, "a+");
     if (!f) {
-        run.condition = 0;
+        runState.condition = 0;
         return;
     }
     platFilePuts(f, text);
     platFilePuts(f, "\n");
     platFileClose(f);
-    run.condition = 1;
+    runState.condition = 1;
 }
 
 void doGetTempFileName(CommandCall& c) {
@@ -185,9 +185,9 @@ void doCD(CommandCall& c) {
     if (!*dir || platSetCurrentDir(dir) != 0) reportDiagnostic("CD: cannot change to \"%s\"", dir);
 }
 
-void doIsMini(CommandCall&) { run.condition = run.miniMode ? 1 : 0; }
-void doIsSilent(CommandCall&) { run.condition = run.silentMode ? 1 : 0; }
-void doIsSpace(CommandCall&) { run.condition = 1; }
+void doIsMini(CommandCall&) { runState.condition = runState.miniMode ? 1 : 0; }
+void doIsSilent(CommandCall&) { runState.condition = runState.silentMode ? 1 : 0; }
+void doIsSpace(CommandCall&) { runState.condition = 1; }
 
 void doSetText(CommandCall& c) {
     if (!c.value[0]) return;

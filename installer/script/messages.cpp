@@ -35,7 +35,7 @@ int ShowMessageBox(int type, const char* title, const char* text, const char* co
 }
 
 int ShowErrorBox(char* text, const char* const* args, int argCount) {
-    if (run.silentMode || !text) return 0;
+    if (runState.silentMode || !text) return 0;
     convertLineBreaks(text);  // the stored text itself keeps the change
     char shown[kFormatBytes];
     formatText(shown, sizeof shown, text, args, argCount);

@@ -54,7 +54,7 @@ int FindSection(const char* name, PlatFile* file) {
     if (!name || !file) return 0;
     platFileSeek(file, 0, SEEK_SET);
     // a header of a UTF-8 file is compared as the names its lines give
-    bool utf8 = file == run.scriptFile && run.scriptUtf8;
+    bool utf8 = file == runState.scriptFile && runState.scriptUtf8;
     char line[kLineBytes];
     while (platFileReadPiece(file, line, kLineBytes) > 0) {
         if (utf8) convertUtf8Line(line);

@@ -7,13 +7,13 @@
 #include "../platform/ui.h"
 #include <string>
 
-void startInstallRecord() { platNoteCreations(run.uninstallMode ? 0 : 1); }
+void startInstallRecord() { platNoteCreations(runState.uninstallMode ? 0 : 1); }
 
 void finishInstallRecord() {
     platNoteCreations(0);
     std::vector<PlatNoted> noted = platTakeNoted();
     const char* product = GetVariable("SETUPNAME");
-    if (run.uninstallMode) {
+    if (runState.uninstallMode) {
         if (product) pruneInstallRecord(product);
         return;
     }
@@ -29,7 +29,7 @@ bool uninstallRecord(const char* command, const char* folder, InstallRecord& rec
     if (loaded == 0)
         reportDiagnostic("%s: no install record of %s; nothing in %s is removed", command,
                          product ? product : "this product (SETUPNAME is not set)", where.c_str());
-    if (!run.silentMode) platNotice(NoticeNoRecord, where.c_str(), product ? product : "");
+    if (!runState.silentMode) platNotice(NoticeNoRecord, where.c_str(), product ? product : "");
     noteFailure();  // refused work: the run does not end as a success
     return false;
 }
@@ -38,5 +38,5 @@ void sayKept(const char* folder, int count) {
     if (count <= 0) return;
     std::string n = std::to_string(count);
     reportDiagnostic("entries left in place in %s, not made by the install: %d", platShownPath(folder).c_str(), count);
-    if (!run.silentMode) platNotice(NoticeKept, folder, n.c_str());
+    if (!runState.silentMode) platNotice(NoticeKept, folder, n.c_str());
 }

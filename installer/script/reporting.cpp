@@ -15,7 +15,7 @@ void SetProgressText(PlatWindow window, char* text, const char* const* args, int
     convertLineBreaks(text);
     char shown[kFormatBytes];
     formatText(shown, sizeof shown, text, args, argCount);
-    platProgressSetText(window, shown, !run.silentMode);
+    platProgressSetText(window, shown, !runState.silentMode);
     platPumpMessages(1);
 }
 
@@ -35,19 +35,19 @@ struct ShownArgs {
 
 void diagnostic(const char* text) {
     std::string line = "setup: ";
-    if (run.scriptName) line += std::string(run.scriptName) + ": ";
+    if (runState.scriptName) line += std::string(runState.scriptName) + ": ";
     platDiagnostic((line + text).c_str());
     logLine("said on standard error: %s", text);
 }
 
 int box(BoxWhen when, int type, const char* titleKey, const char* textKey, const char* const* args, int argCount) {
-    if (when == UnlessSilent && run.silentMode) return 0;
+    if (when == UnlessSilent && runState.silentMode) return 0;
     ShownArgs shown(args, argCount);
     return ShowMessageBox(type, GetVariable(titleKey), GetVariable(textKey), shown.data(), argCount);
 }
 
 int fixedBox(BoxWhen when, int type, const char* titleKey, const char* text) {
-    if (when == UnlessSilent && run.silentMode) return 0;
+    if (when == UnlessSilent && runState.silentMode) return 0;
     return showFixedMessageBox(type, GetVariable(titleKey), text);
 }
 

@@ -19,11 +19,11 @@ static void nestingTooDeep(const char* name) {
     std::string text = formatString(
         "Script error: sections nested more than %d levels deep (goto, Include or ParseFile).", kMaxSectionDepth);
     reportDiagnostic("sections nested too deep at section \"%s\"", name ? name : "(none)");
-    if (!run.silentMode) showFixedMessageBox(BoxOK, GetVariable("ERROR_TTL"), text.c_str());
+    if (!runState.silentMode) showFixedMessageBox(BoxOK, GetVariable("ERROR_TTL"), text.c_str());
     endRun(nullptr, EndMarkFailure | EndStopAll);
 }
 
-static const char* scriptName() { return run.scriptName ? run.scriptName : "(script)"; }
+static const char* scriptName() { return runState.scriptName ? runState.scriptName : "(script)"; }
 
 // A command line as the log shows it: where it is, as written, and the
 // values its arguments had (a bare word's variable looked up).
@@ -43,40 +43,40 @@ static void logCommand(int number, const std::string& shown, const ParsedLine& p
 
 // Counts work against the run's budget; false (the run ended) past it.
 static bool withinBudget(PlatWindow progress, int cost) {
-    if (!run.stepBudget) return true;
-    run.steps += cost;
-    if (run.steps <= run.stepBudget) return true;
-    reportDiagnostic("stopped: the run's budget of %d steps is spent", static_cast<int>(run.stepBudget));
+    if (!runState.stepBudget) return true;
+    runState.steps += cost;
+    if (runState.steps <= runState.stepBudget) return true;
+    reportDiagnostic("stopped: the run's budget of %d steps is spent", static_cast<int>(runState.stepBudget));
     endRun(progress, EndStopAll);
     return false;
 }
 
 void RunSection(PlatWindow owner, const char* name) {
-    PlatFile* file = run.scriptFile;
+    PlatFile* file = runState.scriptFile;
     long savedPosition = file ? platFileTell(file) : 0;
-    int32_t savedStopSection = run.stopSection;
-    if (run.depth >= kMaxSectionDepth) {
+    int32_t savedStopSection = runState.stopSection;
+    if (runState.depth >= kMaxSectionDepth) {
         nestingTooDeep(name);
         return;
     }
-    run.depth++;
+    runState.depth++;
 
-    PlatWindow progress = platProgressOpen(owner, !run.silentMode);
+    PlatWindow progress = platProgressOpen(owner, !runState.silentMode);
     char setupText[] = "Setup...";
     SetProgressText(progress, setupText, nullptr, 0);
-    run.stopSection = 0;
+    runState.stopSection = 0;
 
     if (!withinBudget(progress, kSectionSteps)) {
         // nothing more runs
     } else if (!file || !FindSection(name, file)) {
         logLine("section [%s] not found in %s", name ? name : "(none)", scriptName());
-        if (!run.silentMode) ShowMessageBox(BoxOK, GetVariable("ERROR_TTL"), GetVariable("ERROR_INI_INC"), nullptr, 0);
+        if (!runState.silentMode) ShowMessageBox(BoxOK, GetVariable("ERROR_TTL"), GetVariable("ERROR_INI_INC"), nullptr, 0);
         reportDiagnostic("section \"%s\" not found", name ? name : "(none)");
         noteFailure();
         // Only a missing first section ends the run: then the failed-install
         // mark goes (unless a failure is known) and an asked restart happens.
         // Below it the caller goes on, and its later failures must find the mark.
-        if (run.depth == 1) endRun(progress, EndClearMark | EndRestartNow, -1);
+        if (runState.depth == 1) endRun(progress, EndClearMark | EndRestartNow, -1);
     } else {
         bool logging = logEnabled();
         // the line numbers the log gives: counted while lines follow each
@@ -91,11 +91,11 @@ void RunSection(PlatWindow owner, const char* name) {
         // heap line buffer: nested runs keep their stack frames small
         char* line = static_cast<char*>(std::malloc(kLineBytes));
         for (;;) {
-            if (!line || run.stopSection || run.stopAll) break;
+            if (!line || runState.stopSection || runState.stopAll) break;
             long at = logging ? platFileTell(file) : 0;
             if (ReadScriptLine(line, file)) break;
             if (!withinBudget(progress, 1)) break;
-            if (run.scriptUtf8) convertUtf8Line(line);
+            if (runState.scriptUtf8) convertUtf8Line(line);
             std::string shown;
             if (logging) {
                 number = at == expected ? nextNumber : lineNumberAt(file, at);
@@ -122,22 +122,22 @@ void RunSection(PlatWindow owner, const char* name) {
                 ExecuteCommand(progress, parsed.value[0], parsed.value[1], parsed.token[0], parsed.token[1],
                                parsed.code, parsed.bare[0], parsed.bare[1]);
                 logLine("%s:%d: -> condition %d, failure %d, stop section %d, stop all %d", scriptName(), number,
-                        static_cast<int>(run.condition), static_cast<int>(run.failure),
-                        static_cast<int>(run.stopSection), static_cast<int>(run.stopAll));
+                        static_cast<int>(runState.condition), static_cast<int>(runState.failure),
+                        static_cast<int>(runState.stopSection), static_cast<int>(runState.stopAll));
             }
-            if (!run.silentMode) platUpdateMainWindow();
+            if (!runState.silentMode) platUpdateMainWindow();
             platPumpMessages(50);
             // a quit request taken by the pump here is not acted upon
-            run.quitPending = 0;
-            run.quitCode = 0;
+            runState.quitPending = 0;
+            runState.quitCode = 0;
         }
         std::free(line);
         logLine("section [%s]: left", name);
     }
 
     if (file) platFileSeek(file, savedPosition, SEEK_SET);
-    run.stopSection = savedStopSection;
+    runState.stopSection = savedStopSection;
     platProgressStep(progress);
     platProgressClose(progress);
-    run.depth--;
+    runState.depth--;
 }

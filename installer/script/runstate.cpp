@@ -6,40 +6,40 @@
 #include "../platform/ui.h"
 #include "../system/installstate.h"
 
-RunState run;
+RunState runState;
 
 void resetRunState() {
-    run = RunState();
+    runState = RunState();
     installScriptReporting();
 }
 
 void setFailure() {
-    run.failure = 1;
-    run.failedDuringRun = 1;
+    runState.failure = 1;
+    runState.failedDuringRun = 1;
 }
 
-void noteFailure() { run.failedDuringRun = 1; }
+void noteFailure() { runState.failedDuringRun = 1; }
 
 void postQuitRequest(int code) {
-    if (run.quitPending) return;
-    run.quitPending = 1;
-    run.quitCode = code;
+    if (runState.quitPending) return;
+    runState.quitPending = 1;
+    runState.quitCode = code;
 }
 
 int finalExitCode() {
-    if (run.quitPending && run.quitCode != 0) return run.quitCode;
-    return run.failedDuringRun ? 1 : 0;
+    if (runState.quitPending && runState.quitCode != 0) return runState.quitCode;
+    return runState.failedDuringRun ? 1 : 0;
 }
 
 void endRun(PlatWindow progress, unsigned steps, int quitCode) {
     if (steps & EndMarkFailure) setFailure();
-    if ((steps & EndClearMark) && run.failure == 0 && ClearFailureMark() != 0) {
+    if ((steps & EndClearMark) && runState.failure == 0 && ClearFailureMark() != 0) {
         reportDiagnostic("the registry mark of an install in progress cannot be removed");
         noteFailure();
     }
-    if ((steps & EndRestartNow) && run.rebootRequested) platRequestRestart();
+    if ((steps & EndRestartNow) && runState.rebootRequested) platRequestRestart();
     if (steps & EndCloseProgress) platProgressClose(progress);
-    if (steps & (EndStopSection | EndStopAll)) run.stopSection = 1;
-    if (steps & EndStopAll) run.stopAll = 1;
+    if (steps & (EndStopSection | EndStopAll)) runState.stopSection = 1;
+    if (steps & EndStopAll) runState.stopAll = 1;
     if (quitCode != 0) postQuitRequest(quitCode);
 }

@@ -38,7 +38,7 @@ struct RunState {
     int32_t steps;
 };
 
-extern RunState run;
+extern RunState runState;
 
 // Deepest nesting of section runs; going deeper ends the run as a failure.
 const int kMaxSectionDepth = 200;

@@ -72,8 +72,8 @@ LinkAttempt CreateLink(PlatWindow progress, const LinkRequest& r) {
     } else if (composePath(file, ReportQuietly, format.c_str(), folder, r.title) != 0) {
         return LinkNotMade;
     }
-    ShortcutSpec spec = {target, r.workDir, r.arguments ? r.arguments : "", r.title};
-    if (platSaveShortcut(file, spec) != 0) {
+    Shortcut shortcut = {target, r.workDir, r.arguments ? r.arguments : "", r.title};
+    if (platSaveShortcut(file, shortcut) != 0) {
         // as on Windows, a missing group folder leaves no shortcut and shows nothing
         reportDiagnostic("%s: the shortcut %s could not be saved (is its folder there?)", command, file);
         return LinkNotMade;

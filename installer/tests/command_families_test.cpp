@@ -35,7 +35,7 @@ TEST_F(CommandTest, CopyFailuresEndTheRunAndYesAsksForARestart) {
         for (const CopyCase& c : cases) {
             SCOPED_TRACE(std::string(m.line) + " " + c.answer);
             SetUp();
-            run.silentMode = c.silent;
+            runState.silentMode = c.silent;
             if (*c.answer) recording::answer(c.answer);
             SetVariable("ERROR_COPY_TTL", "Copy error");
             SetVariable("ERROR_COPY_MSG", "Cannot copy %s to %s");
@@ -62,7 +62,7 @@ TEST_F(CommandTest, MkDirWithoutItsParentEndsTheRunWithCodeOne) {
     EXPECT_TRUE(recording::isDir("C:\\dst\\new"));
     line("MkDir \"C:\\dst\\new\"");  // there already: no failure
     EXPECT_EQ("0000", flags());
-    run.silentMode = 1;
+    runState.silentMode = 1;
     line("MkDir \"C:\\nowhere\\new\"");
     EXPECT_EQ("1110", flags());
     EXPECT_EQ(1, finalExitCode());
@@ -70,16 +70,16 @@ TEST_F(CommandTest, MkDirWithoutItsParentEndsTheRunWithCodeOne) {
 
 TEST_F(CommandTest, ApplyOnFilesRunsItsSectionWithDstdirSetForEachMatch) {
     recording::addFile("C:\\setup\\setup.ini", "[Found]\nAppendFile DSTDIR \"C:\\found.txt\"\n");
-    run.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
+    runState.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
     recording::addFile("C:\\apps\\a\\qoltwin.exe", "x");
     recording::addFile("D:\\b\\qoltwin.exe", "x");
-    run.condition = 1;
+    runState.condition = 1;
     line("ApplyOnFiles \"qoltwin.exe\" \"Found\"");
-    platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     EXPECT_EQ("c:\\apps\\a\nd:\\b\n", recording::content("C:\\found.txt"));
     EXPECT_EQ("d:\\b", var("DSTDIR"));  // the last match stays
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
 }
 
 TEST_F(CommandTest, ImportOldVexaMarksAFailureWhenTheNewReleaseIsMissing) {
@@ -88,7 +88,7 @@ TEST_F(CommandTest, ImportOldVexaMarksAFailureWhenTheNewReleaseIsMissing) {
     EXPECT_EQ("1000", flags());  // no new qolt.ini to merge from: marked, and the run goes on
     EXPECT_EQ("vexa 2.0\nupdate auto\nplugin old.dll\n", recording::content("C:\\dst\\qolt.ini"));
     line("IsVexaUpdated \"1.0\"");
-    EXPECT_EQ(0, run.condition);  // after a failure, never up to date
+    EXPECT_EQ(0, runState.condition);  // after a failure, never up to date
 }
 
 TEST_F(CommandTest, InstallStateAndUninstallEntryInTheRegistry) {
@@ -114,11 +114,11 @@ TEST_F(CommandTest, DetectVexaReadsTheFileClassesUnlessAFailureIsKnown) {
     platRegSetString(RegClassesRoot, "vxm_auto_file\\shell\\open\\command", nullptr,
                      "\"C:\\Apps\\Rt\\qoltwin.exe\" \"%1\"");
     line("DetectVEXA");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("C:\\Apps\\Rt", var("VEXApath"));
-    run.failure = 1;
+    runState.failure = 1;
     line("DetectVEXA");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
     EXPECT_EQ("", var("VEXApath"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(CommandTest, ResultsNamedByTheirOwnArgumentsReadTheArgumentFirst) {
     recording::addFile("C:\\apps\\found\\qoltwin.exe", "x");
     recording::setFixedDrives({"C:\\apps"});
     recording::addFile("C:\\setup\\setup.ini", "[Nowhere]\n[Found]\n");
-    run.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
+    runState.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
     SetVariable("VFILE", "C:\\v.txt");
     const OwnCase cases[] = {
         {{"set QTSTR \"x\""}, "MkStr QTSTR", "QTSTR", "\"x\""},
@@ -160,8 +160,8 @@ TEST_F(CommandTest, ResultsNamedByTheirOwnArgumentsReadTheArgumentFirst) {
         line(c.line);
         EXPECT_EQ(c.expected, var(c.variable));
     }
-    platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
 }
 
 // An empty name, or a variable holding the empty text, would make
@@ -181,7 +181,7 @@ TEST_F(CommandTest, EmptyNamesOfFileOperationsAreRefused) {
     for (const EmptyCase& c : cases) {
         SCOPED_TRACE(c.line);
         SetUp();
-        run.silentMode = 1;
+        runState.silentMode = 1;
         recording::addFile("C:\\src\\a.dll", "a");
         recording::addDir("C:\\x");
         SetVariable("EMPTY", "");
@@ -220,7 +220,7 @@ TEST_F(CommandTest, NamesOfSeparatorsAloneAreRefusedAsEmptyOnes) {
     for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.line);
         SetUp();
-        run.silentMode = 1;
+        runState.silentMode = 1;
         recording::addFile("C:\\src\\a.dll", "a");
         recording::addFile("C:\\a.dll", "at the root");
         recording::addDir("C:\\x");
@@ -290,7 +290,7 @@ TEST_F(CommandTest, FailuresThatLeaveTheFlagStillEndTheRunAsFailed) {
     for (const SilentFailure& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        run.silentMode = 1;
+        runState.silentMode = 1;
         c.prepare();
         line(c.line);
         EXPECT_EQ("0000", flags());
@@ -308,7 +308,7 @@ TEST_F(CommandTest, AnInstallThatCannotBeRecordedEndsAsFailed) {
     ASSERT_EQ(0, runSetupScript());
     finishSetupScript();
     EXPECT_EQ("went on\n", recording::content("C:\\out.txt"));
-    EXPECT_EQ(1, run.failure);
+    EXPECT_EQ(1, runState.failure);
     EXPECT_EQ(1, finalExitCode());
 }
 
@@ -338,14 +338,14 @@ TEST_F(CommandTest, MessageBoxesSetTheConditionFromTheButton) {
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " " + c.answer);
         recording::answer(c.answer);
-        run.condition = 7;
+        runState.condition = 7;
         line(c.line);
-        EXPECT_EQ(c.condition, run.condition);
+        EXPECT_EQ(c.condition, runState.condition);
     }
-    run.silentMode = 1;
-    run.condition = 7;
+    runState.silentMode = 1;
+    runState.condition = 7;
     line("MsgBoxYESNO \"Go on?\" \"Setup\"");
-    EXPECT_EQ(7, run.condition);  // silent: not shown, the condition stays
+    EXPECT_EQ(7, runState.condition);  // silent: not shown, the condition stays
     EXPECT_EQ(5u, recording::asked().size());
 }
 
@@ -353,9 +353,9 @@ TEST_F(CommandTest, AnswersFileAnswersBoxesAndEndsTheRunWhenItRunsOut) {
     recording::addFile("C:\\answers.txt", "# unattended\nmsgbox NO\n\nmsgbox yes\n");
     recording::setEnv("SETUP_ANSWERS", "C:\\answers.txt");
     line("MsgBoxYESNO \"Go on?\" \"Setup\"");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
     line("MsgBoxYESNO \"Go on?\" \"Setup\"");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_TRUE(recording::asked().empty());  // nobody was asked
     EXPECT_EQ("0000", flags());
     line("MsgBoxOK \"Done\" \"Setup\"");
@@ -364,7 +364,7 @@ TEST_F(CommandTest, AnswersFileAnswersBoxesAndEndsTheRunWhenItRunsOut) {
 
 // A path is an argument of a diagnostic, never its format.
 TEST_F(CommandTest, PercentSignsInPathsReachDiagnosticsAsWritten) {
-    run.silentMode = 1;
+    runState.silentMode = 1;
     line("Copy \"100%sale.dll\"");
     ASSERT_FALSE(recording::diagnostics().empty());
     EXPECT_EQ("setup: cannot copy C:\\src\\100%sale.dll to C:\\dst\\100%sale.dll: No such file or directory",
@@ -380,13 +380,13 @@ TEST_F(CommandTest, EmptyFoldersNeverNameTheRootOfTheDrive) {
     for (const char* text : lines) {
         SCOPED_TRACE(text);
         SetUp();
-        run.silentMode = 1;
+        runState.silentMode = 1;
         recording::addFile("C:\\src\\a.dll", "library");
         line(text);
         EXPECT_TRUE(recording::isDir("C:\\dst"));
         EXPECT_FALSE(recording::exists("C:\\made"));
         EXPECT_FALSE(recording::exists("C:\\a.dll"));
         EXPECT_TRUE(recording::exists("C:\\src\\a.dll"));
-        EXPECT_EQ(1, run.failure);
+        EXPECT_EQ(1, runState.failure);
     }
 }

@@ -38,7 +38,7 @@ class CommandTest : public ::testing::Test {
     }
     // run flags as "failure stopSection stopAll reboot"
     std::string flags() {
-        return std::to_string(run.failure) + std::to_string(run.stopSection) + std::to_string(run.stopAll) +
-               std::to_string(run.rebootRequested);
+        return std::to_string(runState.failure) + std::to_string(runState.stopSection) + std::to_string(runState.stopAll) +
+               std::to_string(runState.rebootRequested);
     }
 };

@@ -80,7 +80,7 @@ const int kSentinel = 7;  // a condition no command stores
 // Makes C:\setup\setup.ini the current script file, with this text.
 void scriptFile(const std::string& text) {
     recording::addFile("C:\\setup\\setup.ini", text);
-    run.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
+    runState.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
 }
 
 std::string longName() { return std::string(300, 'x'); }
@@ -127,7 +127,7 @@ std::vector<Situation> situations() {
     // an uninstall's tree deletions and shortcut removals go by the product's install record
     for (const char* w : {"Deltree \"C:\\dst\"", "DeleteAllFiles \"C:\\dst\"", "DelPgmGroup \"Group\"",
                           "DestroyDesktopLink \"Title\"", "DestroyStartLink \"Title\""})
-        add(w, false, [] { run.uninstallMode = 1; });
+        add(w, false, [] { runState.uninstallMode = 1; });
     add("ImportOldVexa \"2\" \"auto\"", false, [] { SetVariable("SRCDIR", ("C:\\" + longName()).c_str()); });
     // sections: found, and missing
     auto sections = [] { scriptFile("[Empty]\n"); };
@@ -208,10 +208,10 @@ class CommandKnowledge : public CommandTest {
     void runSituation(const Situation& s, std::map<int, Observed>& seen) {
         SetUp();
         for (const std::string& key : everyKey()) SetVariable(key.c_str(), probe(key).c_str());
-        run.silentMode = s.silent;
-        run.miniMode = s.silent;
+        runState.silentMode = s.silent;
+        runState.miniMode = s.silent;
         if (s.prepare) s.prepare();
-        run.condition = s.condition;
+        runState.condition = s.condition;
         std::string copy = s.line + "\n";
         ParsedLine parsed;
         parseScriptLine(&copy[0], &parsed);
@@ -226,8 +226,8 @@ class CommandKnowledge : public CommandTest {
         ExecuteCommand(nullptr, parsed.value[0], parsed.value[1], parsed.token[0], parsed.token[1], parsed.code,
                        parsed.bare[0], parsed.bare[1]);
         setStoreObserver(nullptr);
-        if (run.scriptFile) platFileClose(run.scriptFile);
-        run.scriptFile = nullptr;
+        if (runState.scriptFile) platFileClose(runState.scriptFile);
+        runState.scriptFile = nullptr;
         o.lookedUp.insert(lookedUp.begin(), lookedUp.end());
         o.stored.insert(stored.begin(), stored.end());
         for (const Question& q : recording::asked()) {
@@ -239,7 +239,7 @@ class CommandKnowledge : public CommandTest {
             for (const QuestionField& field : q.fields) findProbes(field.label, o.shown);
         }
         for (const std::string& text : recording::progressTexts()) findProbes(text, o.shown);
-        if (run.condition != s.condition) (s.silent ? o.conditionChangedSilent : o.conditionChanged) = true;
+        if (runState.condition != s.condition) (s.silent ? o.conditionChangedSilent : o.conditionChanged) = true;
     }
 };
 
@@ -304,8 +304,8 @@ TEST_F(CommandKnowledge, TheRunnerShowsItsOwnKeys) {
     RunSection(nullptr, "Setup");
     RunSection(nullptr, "Missing");
     setStoreObserver(nullptr);
-    platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     std::map<std::string, std::set<int>> shown;
     for (const Question& q : recording::asked()) {
         findProbes(q.title, shown);

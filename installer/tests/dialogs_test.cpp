@@ -23,7 +23,7 @@ class DialogTest : public CommandTest {
     }
     // "failure stopSection stopAll"
     std::string flags() {
-        return std::to_string(run.failure) + std::to_string(run.stopSection) + std::to_string(run.stopAll);
+        return std::to_string(runState.failure) + std::to_string(runState.stopSection) + std::to_string(runState.stopAll);
     }
     std::vector<std::string> kindsAsked() {
         std::vector<std::string> kinds;
@@ -69,11 +69,11 @@ TEST(IsValidFolderName, EmptyOrAForbiddenCharacterIsRefused) {
 }
 
 TEST_F(DialogTest, SettingsFormEscapesTheNicknameAndASecondRunAppendsASecondBlock) {
-    run.languageCode = 12;  // French
+    runState.languageCode = 12;  // French
     SetVariable("STATICNICK", "Pseudo");
     recording::answer("ok", {"Jo Doe", "jo@example.org", "1"});
     line("GetVexaSettings");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     recording::answer("ok", {"Andr\xe9", "", "0"});
     line("GetVexaSettings");
     EXPECT_EQ("DefaultName Jo\\ Doe\nDefaultEmail jo@example.org\nDefaultLanguage French\nRegistering Yes\n"
@@ -93,10 +93,10 @@ TEST_F(DialogTest, SettingsFormDefaultsAreNickAnEmptyAddressAndTheBoxChecked) {
 }
 
 TEST_F(DialogTest, SilentSettingsWriteTheLanguageAndRegisteringWithoutAsking) {
-    run.silentMode = 1;
-    run.languageCode = 7;
+    runState.silentMode = 1;
+    runState.languageCode = 7;
     line("GetVexaSettings");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_TRUE(recording::asked().empty());
     EXPECT_EQ("DefaultLanguage German\nRegistering Yes\n", recording::content("C:\\dst\\qoltress.ini"));
 }
@@ -115,9 +115,9 @@ TEST_F(DialogTest, SettingsThatCannotBeWrittenEndTheSectionAsAFailure) {
         SetUp();
         SetVariable("ERROR_OPEN_MSG", "Cannot open %s");
         recording::failOpen("C:\\dst\\qoltress.ini");
-        run.silentMode = c.silent;
+        runState.silentMode = c.silent;
         line("GetVexaSettings");
-        EXPECT_EQ(0, run.condition);
+        EXPECT_EQ(0, runState.condition);
         EXPECT_EQ("110", flags());  // failure and the section's end, not the whole run
         std::vector<std::string> boxes;
         for (const Question& q : recording::asked())
@@ -132,7 +132,7 @@ TEST_F(DialogTest, SetupTypeSetsTheTextOfTheChosenEntry) {
     SetVariable("SETUPTYPE2", "Custom");
     recording::answer("3");
     line("SetupType");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("Custom", var("SETUPTYPE"));
     ASSERT_EQ(1u, recording::asked().size());
     const Question& list = recording::asked()[0];
@@ -153,7 +153,7 @@ TEST_F(DialogTest, SetupTypeWithAGapChoosesTheEntryShown) {
 TEST_F(DialogTest, SetupTypeWithNoTypeDefinedAsksNothingAndGoesOn) {
     SetVariable("SETUPTYPE", "before");
     line("SetupType");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("before", var("SETUPTYPE"));
     EXPECT_TRUE(recording::asked().empty());
     EXPECT_EQ("000", flags());
@@ -164,10 +164,10 @@ TEST_F(DialogTest, SetupTypeWithNoTypeDefinedAsksNothingAndGoesOn) {
 TEST_F(DialogTest, AbortOfSetupTypeOrSmtpIsAskedEvenInSilentMode) {
     // SetupType ends the whole run without a failure
     SetVariable("SETUPTYPE0", "Typical");
-    run.silentMode = 1;
+    runState.silentMode = 1;
     recording::answer("abort");
     line("SetupType");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
     EXPECT_EQ("011", flags());
     EXPECT_EQ(0, finalExitCode());
     EXPECT_EQ((std::vector<std::string>{"setuptype", "msgbox"}), kindsAsked());
@@ -175,11 +175,11 @@ TEST_F(DialogTest, AbortOfSetupTypeOrSmtpIsAskedEvenInSilentMode) {
     EXPECT_EQ("Vexa 3D", recording::asked()[1].title);
 
     SetUp();
-    run.silentMode = 1;
+    runState.silentMode = 1;
     recording::answer("ok", {""});  // refused: the form stays open
     recording::answer("ok", {"smtp.example.org"});
     line("GetSMTPServer");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("smtp.example.org", var("STMPServer"));
     EXPECT_EQ((std::vector<std::string>{"smtp"}), kindsAsked());
 }
@@ -208,10 +208,10 @@ TEST_F(DialogTest, IntroContinuesAbortsOrIsSkippedInSilentMode) {
     for (const IntroCase& c : cases) {
         SCOPED_TRACE(c.answer);
         SetUp();
-        run.silentMode = c.silent;
+        runState.silentMode = c.silent;
         if (*c.answer) recording::answer(c.answer);
         line("IShowInstallDlg");
-        EXPECT_EQ(c.condition, run.condition);
+        EXPECT_EQ(c.condition, runState.condition);
         EXPECT_EQ(c.asked, recording::asked().size());
         EXPECT_EQ("000", flags());
     }
@@ -223,7 +223,7 @@ TEST_F(DialogTest, AnIntroThatCannotBeShownSaysSoAndLeavesANegativeCondition) {
     recording::answer("<no dialog>");
     recording::answer("ok");
     line("IShowInstallDlg");
-    EXPECT_EQ(kNoDialog, run.condition);
+    EXPECT_EQ(kNoDialog, runState.condition);
     EXPECT_EQ("000", flags());
     ASSERT_EQ(1u, recording::asked().size());
     EXPECT_EQ("The dialog cannot be shown.", recording::asked()[0].text);
@@ -256,7 +256,7 @@ TEST_F(DialogTest, ANewDestinationStaysAfterAbort) {
     recording::answer("folder", {}, "C:\\Apps\\Vexa");
     recording::answer("abort");
     line("IShowInstallDlg");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
     EXPECT_EQ("C:\\Apps\\Vexa", var("DSTDIR"));
     EXPECT_EQ((std::vector<std::string>{"folder", "intro"}), kindsAsked());
 }
@@ -302,7 +302,7 @@ TEST_F(DialogTest, CancellingTheChooserLeavesDstdir) {
     recording::answer("cancel");
     recording::answer("continue");
     line("IShowInstallDlg");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("C:\\Program Files\\VEXA\\", var("DSTDIR"));
     // NEWDIR_TTL and NEWDIR_BTN undefined: the chooser keeps its own texts
     const Question& chooser = recording::asked()[0];
@@ -357,7 +357,7 @@ TEST_F(DialogTest, AnswersFileDrivesTheIntroAndTheChooser) {
     answersFile("intro change\nnewfolder bad:name\nnewfolder Vexa 3D\nINTRO change\nfolder cancel\nintro continue\n");
     SetVariable("DSTDIR", "C:\\Apps\\");
     line("IShowInstallDlg");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     EXPECT_EQ("000", flags());
     EXPECT_TRUE(recording::isDir("C:\\Apps\\Vexa 3D"));
     EXPECT_FALSE(recording::exists("C:\\Apps\\bad:name"));
@@ -395,7 +395,7 @@ TEST_F(DialogTest, AnswersFileLinesTheDialogCannotTakeEndTheRun) {
 }
 
 TEST_F(DialogTest, AnswersFileFillsTheFormsInOrder) {
-    run.languageCode = 9;
+    runState.languageCode = 9;
     answersFile("nickname  two  blanks \nemail\ninformation NO\nsmtp \nsmtp mail.example.org\n");
     line("GetVexaSettings");
     line("GetSMTPServer");
@@ -453,7 +453,7 @@ TEST_F(DialogTest, LicenceShowsTheFileWithButtonTextsSetAsProgressTexts) {
     SetVariable("LICENCEOK_BTN", "I\\nagree");
     recording::answer("agree");
     line("ShowFile \"C:\\src\\licence.txt\"");
-    EXPECT_EQ(1, run.condition);
+    EXPECT_EQ(1, runState.condition);
     ASSERT_EQ(1u, recording::asked().size());
     const Question& q = recording::asked()[0];
     EXPECT_EQ("Terms\r\nMore terms\r\n", q.text);
@@ -465,21 +465,21 @@ TEST_F(DialogTest, LicenceShowsTheFileWithButtonTextsSetAsProgressTexts) {
     EXPECT_EQ("I\r\nagree", var("LICENCEOK_BTN"));  // converted in the store, as progress texts are
     recording::answer("disagree");
     line("ShowFile \"C:\\src\\licence.txt\"");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
 }
 
 TEST_F(DialogTest, AnUnreadableLicenceShowsTheDialogsOwnTexts) {
     SetVariable("LICENCE_TTL", "Licence");
     recording::answer("disagree");
     line("ShowFile \"C:\\src\\missing.txt\"");
-    EXPECT_EQ(0, run.condition);
+    EXPECT_EQ(0, runState.condition);
     const Question& q = recording::asked()[0];
     EXPECT_EQ("", q.text);
     EXPECT_EQ("Licence Agreement", q.title);
     EXPECT_FALSE(q.titleGiven || q.textGiven || q.choices[0].labelGiven || q.choices[1].labelGiven);
-    run.silentMode = 1;
-    run.condition = 7;
+    runState.silentMode = 1;
+    runState.condition = 7;
     line("ShowFile \"C:\\src\\missing.txt\"");
-    EXPECT_EQ(1, run.condition);  // silent: agreed without asking
+    EXPECT_EQ(1, runState.condition);  // silent: agreed without asking
     EXPECT_EQ(1u, recording::asked().size());
 }

@@ -163,7 +163,7 @@ TEST_F(CommandTest, TitlesAndGroupsThatLeadOutOfTheirFolderAreRefused) {
         line(c.line);
         EXPECT_EQ(before, recording::tree("C:\\"));
         EXPECT_EQ(1, finalExitCode());
-        EXPECT_EQ(0, run.failure);  // the script is told nothing, as of any shortcut
+        EXPECT_EQ(0, runState.failure);  // the script is told nothing, as of any shortcut
         ASSERT_FALSE(recording::diagnostics().empty());
         EXPECT_NE(std::string::npos, recording::diagnostics().back().find("names nothing below its folder"));
     }
@@ -270,7 +270,7 @@ TEST_F(CommandTest, RegisterCallsTheEntryPointOrShowsWhyNotAndMarksAFailure) {
         recording::addLibrary("C:\\dst\\good.dll", {"DllRegisterServer", "DllUnregisterServer"});
         recording::addLibrary("C:\\dst\\noreg.dll", {"noregVersion"});
         recording::addFile("C:\\dst\\plain.txt", "text");
-        run.silentMode = c.silent;
+        runState.silentMode = c.silent;
         line(c.line);
         EXPECT_EQ(c.flags, flags());
         if (*c.box) {
@@ -322,9 +322,9 @@ TEST_F(CommandTest, CheckForDllTellsWhetherTheLibraryLoads) {
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.line);
-        run.condition = 7;
+        runState.condition = 7;
         line(c.line);
-        EXPECT_EQ(c.condition, run.condition);
+        EXPECT_EQ(c.condition, runState.condition);
     }
     EXPECT_TRUE(recording::asked().empty());
     EXPECT_EQ("0000", flags());
@@ -333,22 +333,22 @@ TEST_F(CommandTest, CheckForDllTellsWhetherTheLibraryLoads) {
 TEST_F(CommandTest, RunWaitGivesTheExitCodeOrMinusOneWhichIfTakesAsTrue) {
     recording::addProgram("C:\\setup\\x.exe", 3);
     line("RunWait \"x.exe\" \"/s\"");
-    EXPECT_EQ(3, run.condition);
+    EXPECT_EQ(3, runState.condition);
     EXPECT_TRUE(called("runAndWait(\"x.exe\", \"/s\") = 0"));  // found here; the command line alone
     line("RunWait \"missing.exe\" \"/s\"");
-    EXPECT_EQ(-1, run.condition);
+    EXPECT_EQ(-1, runState.condition);
     recording::addProgram("C:\\setup\\broken.exe", 0, false);
     line("RunWait \"broken.exe\" Undefined");
-    EXPECT_EQ(-1, run.condition);
+    EXPECT_EQ(-1, runState.condition);
     line("RunWait Undefined \"/s\"");
-    EXPECT_EQ(-1, run.condition);
+    EXPECT_EQ(-1, runState.condition);
     EXPECT_EQ("0000", flags());  // nothing is marked failed
     // -1 is true for If
     recording::addFile("C:\\setup\\setup.ini", "[S]\nRunWait \"missing.exe\" \"\"\nIf\nset TAKEN \"yes\"\nEndif\n");
-    run.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
+    runState.scriptFile = platFileOpen("C:\\setup\\setup.ini", "rb");
     line("goto \"S\"");
-    platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     EXPECT_EQ("yes", var("TAKEN"));
 }
 
@@ -429,9 +429,9 @@ TEST_F(CommandTest, DetectTcpipNeedsSocketsOneOneTheThreeProtocolsAndATcpSocket)
         SetUp();
         recording::setSockets(c.sockets, c.major, c.minor);
         if (*c.missing) recording::removeProtocol(c.missing);
-        run.condition = 7;
+        runState.condition = 7;
         line("DetectTCPIP");
-        EXPECT_EQ(c.condition, run.condition);
+        EXPECT_EQ(c.condition, runState.condition);
         if (c.sockets) {
             EXPECT_TRUE(called("netStop() = 0"));
         }
@@ -465,7 +465,7 @@ TEST_F(CommandTest, IsVexaRunningWhenPort1200CannotBeTaken) {
         recording::setSockets(c.sockets, c.major, c.minor);
         if (c.taken) recording::takePort(1200);
         line("IsVexaRunning");
-        EXPECT_EQ(c.condition, run.condition);
+        EXPECT_EQ(c.condition, runState.condition);
     }
     SetUp();
     line("IsVexaRunning");
@@ -481,7 +481,7 @@ TEST_F(CommandTest, ShowAndHideWindowDoNothingInSilentMode) {
     EXPECT_EQ((std::vector<std::string>{"showMainWindow(1, \"Vexa 3D\") = 0", "showMainWindow(0, null) = 0"}),
               recording::calls());
     SetUp();
-    run.silentMode = 1;
+    runState.silentMode = 1;
     line("ShowWindow");
     line("HideWindow");
     EXPECT_TRUE(recording::calls().empty());
@@ -494,7 +494,7 @@ TEST_F(CommandTest, TheSystemRestartsAtTheEndOnlyWhenAStepAskedForIt) {
     ASSERT_EQ(0, runSetupScript());
     finishSetupScript();
     EXPECT_FALSE(recording::restartRequested());
-    platFileClose(run.scriptFile);
+    platFileClose(runState.scriptFile);
 
     SetUp();
     recording::addFile("C:\\setup\\setup.ini",
@@ -502,9 +502,9 @@ TEST_F(CommandTest, TheSystemRestartsAtTheEndOnlyWhenAStepAskedForIt) {
     recording::answer("yes");  // restart at the end
     ASSERT_EQ(0, runSetupScript());
     EXPECT_FALSE(recording::restartRequested());  // not during the run
-    EXPECT_EQ(1, run.rebootRequested);
+    EXPECT_EQ(1, runState.rebootRequested);
     finishSetupScript();
     EXPECT_TRUE(recording::restartRequested());
-    platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
 }

@@ -28,8 +28,8 @@ int runScript(const std::string& script) {
     int status = runSetupScript();
     if (status == 0) finishSetupScript();
     int exitStatus = finalExitCode();
-    if (run.scriptFile) platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    if (runState.scriptFile) platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     return exitStatus;
 }
 
@@ -134,7 +134,7 @@ TEST_F(RunRules, ARelativeSourceDirectoryIsTakenFromWhereSetupWasStarted) {
         char here[300];
         ASSERT_EQ(0, platGetCurrentDir(here, sizeof here));
         EXPECT_EQ(c.folder, std::string(here));
-        EXPECT_EQ(c.silent, run.silentMode);
+        EXPECT_EQ(c.silent, runState.silentMode);
     }
 }
 
@@ -160,10 +160,10 @@ TEST_F(RunRules, ScriptErrorsMakeTheExitStatusOne) {
         SCOPED_TRACE(c.what);
         SetUp();
         recording::addFile("C:\\setup\\texts.txt", "[Messages]\nset A \"a\"\n");
-        run.silentMode = 1;
+        runState.silentMode = 1;
         EXPECT_EQ(c.status, runScript(c.script));
         EXPECT_EQ("went on\n", recording::content("C:\\out.txt"));
-        EXPECT_EQ(0, run.failure);  // the failure flag, and so the registry mark, stay as they were
+        EXPECT_EQ(0, runState.failure);  // the failure flag, and so the registry mark, stay as they were
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(RunRules, ASecondRunWhileOneIsRunningIsRefusedAndLeavesTheMarkAlone) {
     for (int silent : {1, 0}) {
         SCOPED_TRACE(silent);
         SetUp();
-        run.silentMode = silent;
+        runState.silentMode = silent;
         platRegSetString(RegLocalMachine, "Software\\Maroveth", "InstallFailled", "1");
         recording::holdInstallState();
         size_t before = recording::calls().size();
@@ -194,7 +194,7 @@ TEST_F(RunRules, ASecondRunWhileOneIsRunningIsRefusedAndLeavesTheMarkAlone) {
     }
     // alone, the same run goes, and its success clears the mark
     SetUp();
-    run.silentMode = 1;
+    runState.silentMode = 1;
     platRegSetString(RegLocalMachine, "Software\\Maroveth", "InstallFailled", "1");
     EXPECT_EQ(0, runScript("[Setup]\nInstallSuccess\nAppendFile \"went on\" \"C:\\out.txt\"\n"));
     EXPECT_EQ("<absent>", recording::registryValue(RegLocalMachine, "Software\\Maroveth", "InstallFailled"));
@@ -211,7 +211,7 @@ TEST_F(RunRules, TheEndOfTheInputAtAQuestionEndsTheRunAsAFailure) {
                              "AppendFile \"went on\" \"C:\\out.txt\"\n";
         EXPECT_EQ(1, runScript(script));
         EXPECT_FALSE(recording::exists("C:\\out.txt"));
-        EXPECT_EQ(1, run.failure);
+        EXPECT_EQ(1, runState.failure);
         EXPECT_EQ(1u, recording::asked().size());
     }
 }

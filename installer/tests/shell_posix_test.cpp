@@ -123,8 +123,8 @@ TEST_F(ShellPosixTest, AShortcutIsADesktopEntryThatValidates) {
         SCOPED_TRACE(c.title);
         std::string file = (root / "menu").string() + "\\" + c.title + ".desktop";
         std::string workDir = dst + "\\";
-        ShortcutSpec spec = {c.target.c_str(), workDir.c_str(), c.arguments, c.title};
-        ASSERT_EQ(0, platSaveShortcut(file.c_str(), spec));
+        Shortcut shortcut = {c.target.c_str(), workDir.c_str(), c.arguments, c.title};
+        ASSERT_EQ(0, platSaveShortcut(file.c_str(), shortcut));
         fs::path written = root / "menu" / (std::string(c.title) + ".desktop");
         EXPECT_EQ("[Desktop Entry]\nType=Application\nName=" + std::string(c.title) + "\nExec=" + c.exec +
                       "\nPath=" + dst + "\n",
@@ -133,13 +133,13 @@ TEST_F(ShellPosixTest, AShortcutIsADesktopEntryThatValidates) {
     }
     // saved again: replaced, not appended
     std::string target = dst + "\\bin\\qoltwin";
-    ShortcutSpec again = {target.c_str(), dst.c_str(), "", "Vexa"};
+    Shortcut again = {target.c_str(), dst.c_str(), "", "Vexa"};
     ASSERT_EQ(0, platSaveShortcut(((root / "menu").string() + "\\Vexa.desktop").c_str(), again));
     std::string text = readAll(root / "menu/Vexa.desktop");
     EXPECT_EQ(1, std::count(text.begin(), text.end(), '['));
     // no folder: no entry
-    ShortcutSpec spec = {program.c_str(), dst.c_str(), "", "X"};
-    EXPECT_EQ(-1, platSaveShortcut((root / "nofolder/X.desktop").c_str(), spec));
+    Shortcut shortcut = {program.c_str(), dst.c_str(), "", "X"};
+    EXPECT_EQ(-1, platSaveShortcut((root / "nofolder/X.desktop").c_str(), shortcut));
     EXPECT_FALSE(fs::exists(root / "nofolder"));
 }
 
@@ -170,8 +170,8 @@ TEST_F(ShellPosixTest, AnEntryThatStartsSetupOpensATerminalOnlyWithoutTheWindowM
         SCOPED_TRACE(std::string(c.where) + " " + c.arguments);
         if (*c.where) std::ofstream(root / c.where) << "module";
         std::string file = (root / "menu").string() + "\\Uninstall.desktop";
-        ShortcutSpec spec = {program.c_str(), "", c.arguments, "Uninstall"};
-        ASSERT_EQ(0, platSaveShortcut(file.c_str(), spec));
+        Shortcut shortcut = {program.c_str(), "", c.arguments, "Uninstall"};
+        ASSERT_EQ(0, platSaveShortcut(file.c_str(), shortcut));
         std::string text = readAll(root / "menu/Uninstall.desktop");
         EXPECT_EQ(c.terminal, text.find("\nTerminal=true\n") != std::string::npos) << text;
         if (*c.where) fs::remove(root / c.where);

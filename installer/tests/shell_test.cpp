@@ -211,8 +211,8 @@ TEST(ShellFolders, TheSystemGivesAllThree) {
 
 TEST_F(ShellTest, AShortcutHoldsItsTargetWorkingDirectoryAndArguments) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ShortcutSpec spec = {"C:\\Vexa 3D\\bin\\qoltwin.exe", "C:\\Vexa 3D", "-f \"a b\"", "Vexa"};
-    ASSERT_EQ(0, platSaveShortcut(at("Vexa.lnk").c_str(), spec));
+    Shortcut shortcut = {"C:\\Vexa 3D\\bin\\qoltwin.exe", "C:\\Vexa 3D", "-f \"a b\"", "Vexa"};
+    ASSERT_EQ(0, platSaveShortcut(at("Vexa.lnk").c_str(), shortcut));
     IShellLinkA* link = nullptr;
     IPersistFile* persist = nullptr;
     ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -232,7 +232,7 @@ TEST_F(ShellTest, AShortcutHoldsItsTargetWorkingDirectoryAndArguments) {
     persist->Release();
     link->Release();
     // a folder that is not there: no shortcut
-    EXPECT_EQ(-1, platSaveShortcut(at("missing\\Vexa.lnk").c_str(), spec));
+    EXPECT_EQ(-1, platSaveShortcut(at("missing\\Vexa.lnk").c_str(), shortcut));
     EXPECT_FALSE(fs::exists(root / "missing"));
     CoUninitialize();
 }

@@ -24,8 +24,8 @@ Outcome runSetup(const std::string& script) {
     int status = runSetupScript();
     if (status == 0) finishSetupScript();
     Outcome outcome{finalExitCode(), recording::exists("C:\\setup\\mark.txt")};
-    if (run.scriptFile) platFileClose(run.scriptFile);
-    run.scriptFile = nullptr;
+    if (runState.scriptFile) platFileClose(runState.scriptFile);
+    runState.scriptFile = nullptr;
     return outcome;
 }
 

@@ -19,7 +19,7 @@ int platShellFolder(ShellFolder folder, char* out, int size) {
 
 const char* platShortcutExtension() { return ".lnk"; }
 
-int unloggedSaveShortcut(const char* file, const ShortcutSpec& shortcut) {
+int unloggedSaveShortcut(const char* file, const Shortcut& shortcut) {
     std::string call = std::string("saveShortcut(") + q(file) + ", " + q(shortcut.target) + ", " +
                        q(shortcut.workDir) + ", " + q(shortcut.arguments) + ")";
     if (!file || !shortcut.target) return record(-1, call);
