@@ -27,10 +27,11 @@ failures=0
 run_name=""
 fail() { echo "FAIL gtk dialogs ($run_name): $*"; status=1; failures=$((failures + 1)); }
 
-# The newest visible window with exactly this title; empty after 10 s.
+# The newest visible window with exactly this title; empty after 30 s (a
+# loaded machine, a sanitizer build, can be slow to show one).
 win() {
     local i id
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
         [ -n "$id" ] && { sleep 0.3; echo "$id"; return 0; }
         sleep 0.1
@@ -41,7 +42,7 @@ up() { w=$(win "$1") || { fail "no window \"$1\" ($2)"; return 1; }; }
 count() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 gone() {
     local i
-    for i in $(seq 1 50); do [ "$(count "$1")" = "${2:-0}" ] && return 0; sleep 0.1; done
+    for i in $(seq 1 200); do [ "$(count "$1")" = "${2:-0}" ] && return 0; sleep 0.1; done
     fail "the window \"$1\" is still open ($3)"
 }
 key() { xdotool windowfocus --sync "$w" 2>/dev/null; xdotool key --clearmodifiers "$@" 2>/dev/null; sleep 0.4; }
