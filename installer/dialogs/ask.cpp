@@ -232,8 +232,7 @@ int askQuestion(Question& question, std::string& why) {
     return choice;
 }
 
-static int askWithoutLog(Question& question, std::string& why) {
-    why.clear();
+void openAnswersFile() {
     if (!answers.opened) {
         answers.opened = true;
         const char* path = platEnv("SETUP_ANSWERS");
@@ -246,6 +245,11 @@ static int askWithoutLog(Question& question, std::string& why) {
                 for (int i = 0; i < 3; i++) platFileGetc(answers.file);
         }
     }
+}
+
+static int askWithoutLog(Question& question, std::string& why) {
+    why.clear();
+    openAnswersFile();
     if (!answers.path.empty()) {
         if (!answers.file) {
             why = "answers file " + answers.path + ": cannot be opened";

@@ -28,3 +28,7 @@ const size_t kAnswerLineLimit = 65536;
 int askQuestion(Question& question, std::string& why);
 // Forgets the answers file (the next question opens $SETUP_ANSWERS again).
 void resetAnswers();
+// Opens the answers file ($SETUP_ANSWERS) now, when it is not open yet: the
+// start-up does so before it changes folders, so that a relative name is
+// taken from the folder setup was started from, as SETUP_LOG's is.
+void openAnswersFile();

@@ -4,6 +4,7 @@
 #include "../base/log.h"
 #include "../base/report.h"
 #include "../base/text.h"
+#include "../dialogs/ask.h"
 #include "../platform/files.h"
 #include "../platform/registry.h"
 #include "../platform/system.h"
@@ -300,6 +301,7 @@ void setupStartUp(const char* commandLine) {
     platEnableShutdownPrivilege();
     char startFolder[1025];
     if (platGetCurrentDir(startFolder, sizeof startFolder) != 0) startFolder[0] = 0;
+    openAnswersFile();  // a relative name is taken from here, as the log's is
     // the program's own directory becomes the working directory
     char path[1025];
     if (platProgramPath(path, sizeof path) == 0) {
