@@ -94,9 +94,14 @@ printf 'intro change\nfolder %s\nmsgbox yes\nintro continue\nlicence agree\nsetu
 run_setup "$medium" fr_FR.UTF-8 "$work/docs-answers" "$work/docs-install.log" "$medium"
 rc=$?
 [ $rc = 0 ] || problem "install into a folder with files: exit status $rc"
-# a French run: the question and its echo in French
-grep -qF "[Choisissez le dossier d'installation] Ce dossier contient déjà des fichiers ; installer dedans quand même ? -> yes (fichier de réponses)" "$work/docs-install.log" ||
-    problem "installing into a folder with files was not asked about"
+# a French run: on Linux the question and its echo in French; the Windows
+# build asks in its own (English) words
+if [ "$mode" = native ]; then
+    asked="[Choisissez le dossier d'installation] Ce dossier contient déjà des fichiers ; installer dedans quand même ? -> yes (fichier de réponses)"
+else
+    asked="This folder already holds files; install into it anyway? -> yes (answers file)"
+fi
+grep -qF "$asked" "$work/docs-install.log" || problem "installing into a folder with files was not asked about"
 [ -f "$docs/bin/qoltwin.txt" ] && [ -f "$docs/setup.txt" ] || problem "the product was not installed into $docs"
 [ -f "$record" ] || problem "no install record at $record"
 sep=/; [ "$mode" = wine ] && sep='\'
