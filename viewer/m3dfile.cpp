@@ -451,28 +451,32 @@ struct BoxReader : Reader {
 
 }  // namespace
 
-int readM3d(const std::string& text, M3dScene& scene, FileFault& fault) {
-    scene = M3dScene();
-    M3dReader r;
+namespace {
+// Reads the lines of text with a reader of either file; a text whose last
+// line has no line end was cut.
+template <class Reader>
+int readLines(Reader& r, const std::string& text, FileFault& fault) {
     bool complete;
     r.lines = splitLines(text, complete);
     r.fault = &fault;
-    r.scene = &scene;
     if (!r.read()) return -1;
     if (!complete) return r.failAt((int)r.lines.size(), "derniere ligne sans fin de ligne (fichier coupe ?)"), -1;
     return 0;
+}
+}  // namespace
+
+int readM3d(const std::string& text, M3dScene& scene, FileFault& fault) {
+    scene = M3dScene();
+    M3dReader r;
+    r.scene = &scene;
+    return readLines(r, text, fault);
 }
 
 int readBoxFile(const std::string& text, BoxFile& file, FileFault& fault) {
     file = BoxFile();
     BoxReader r;
-    bool complete;
-    r.lines = splitLines(text, complete);
-    r.fault = &fault;
     r.file = &file;
-    if (!r.read()) return -1;
-    if (!complete) return r.failAt((int)r.lines.size(), "derniere ligne sans fin de ligne (fichier coupe ?)"), -1;
-    return 0;
+    return readLines(r, text, fault);
 }
 
 BoxShape boxShape(const BoxRecord& box) {
