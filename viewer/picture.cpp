@@ -242,19 +242,23 @@ void drawPanel(cairo_t* cr, const Drawing& d, int index, double orthoScale) {
     for (const auto& entry : order) {
         const Face& f = d.faces[entry.second];
         double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (size_t k = 0; k < f.points.size(); ++k) {
-            double x, y;
-            toScreen(pl, v, f.points[k], x, y);
-            if (k == 0)
-                cairo_move_to(cr, x, y);
-            else
-                cairo_line_to(cr, x, y);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        cairo_close_path(cr);
+        // the face's outline as the current path, and its bounds on the screen
+        auto trace = [&]() {
+            for (size_t k = 0; k < f.points.size(); ++k) {
+                double x, y;
+                toScreen(pl, v, f.points[k], x, y);
+                if (k == 0)
+                    cairo_move_to(cr, x, y);
+                else
+                    cairo_line_to(cr, x, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+            cairo_close_path(cr);
+        };
+        trace();
         cairo_set_source_rgba(cr, f.r, f.g, f.b, f.alpha);
         cairo_fill_preserve(cr);
         if (f.textured) {
@@ -271,15 +275,7 @@ void drawPanel(cairo_t* cr, const Drawing& d, int index, double orthoScale) {
             }
             cairo_stroke(cr);
             cairo_restore(cr);
-            for (size_t k = 0; k < f.points.size(); ++k) {
-                double x, y;
-                toScreen(pl, v, f.points[k], x, y);
-                if (k == 0)
-                    cairo_move_to(cr, x, y);
-                else
-                    cairo_line_to(cr, x, y);
-            }
-            cairo_close_path(cr);
+            trace();
         }
         // the edges as written: a quad shows four, a triangle three
         cairo_set_source_rgba(cr, f.r * 0.45, f.g * 0.45, f.b * 0.45, std::min(1.0, f.alpha + 0.2));
