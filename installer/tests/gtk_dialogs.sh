@@ -22,6 +22,11 @@ trap '[ "$status" = 0 ] && rm -rf "$scratch"' EXIT
 # no settings daemon here: the chooser keeps its settings in memory
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 unset SETUP_ANSWERS SETUP_UI WAYLAND_DISPLAY
+# every run's registry, install records, menus, desktop, fonts and temporary
+# files stay in the scratch folder, never the user's (the example below names
+# a registry of its own)
+export SETUP_REGISTRY=$scratch/registry.reg XDG_DATA_HOME=$scratch/xdg/data XDG_CONFIG_HOME=$scratch/xdg/config \
+    XDG_CACHE_HOME=$scratch/xdg/cache XDG_DESKTOP_DIR=$scratch/xdg/desktop TMPDIR=$scratch
 status=0
 failures=0
 run_name=""
